@@ -1,0 +1,195 @@
+#include "app/UComon.h"
+
+#include "app/Prompts.h"
+#include "grid/GridTable.h"
+#include "lang/TextTable.h"
+
+std::optional<qint32> parseNumber(const QString &text)
+{
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < n && (text.at(i) == u'+' || text.at(i) == u'-')) {
+        negative = text.at(i) == u'-';
+        ++i;
+    }
+    if (i >= n)
+        return std::nullopt;
+    qint64 value = 0;
+    for (; i < n; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c - u'0');
+        if (value > 2147483648LL)
+            return std::nullopt;
+    }
+    if (negative)
+        value = -value;
+    if (value > 2147483647LL || value < -2147483648LL)
+        return std::nullopt;
+    return qint32(value);
+}
+
+QString asciiUpper(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out) {
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - 32);
+    }
+    return out;
+}
+
+namespace {
+
+// Trims characters with codes up to U+0020 on both sides.
+QString trimBlank(const QString &s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && s.at(b).unicode() <= 0x20)
+        ++b;
+    while (e > b && s.at(e - 1).unicode() <= 0x20)
+        --e;
+    return s.mid(b, e - b);
+}
+
+bool isOctet(const QString &part)
+{
+    const auto v = parseNumber(part);
+    return v && *v >= 0 && *v <= 255;
+}
+
+} // namespace
+
+bool Split_IP_Text(const QString &text, std::array<QString, 4> &parts)
+{
+    QString rest = trimBlank(text);
+    for (int i = 0; i < 3; ++i) {
+        const qsizetype dot = rest.indexOf(u'.');
+        if (dot < 0)
+            return false;
+        parts[i] = trimBlank(rest.left(dot));
+        rest = trimBlank(rest.mid(dot + 1));
+    }
+    parts[3] = rest;
+    bool ok = true;
+    for (const QString &p : parts)
+        ok = ok && isOctet(p);
+    return ok;
+}
+
+bool IP_Text_To_Bytes(const QString &text, std::array<quint8, 4> &octets)
+{
+    if (text.isEmpty())
+        return false;
+    QString rest = text;
+    std::array<QString, 4> parts;
+    for (int i = 0; i < 3; ++i) {
+        const qsizetype dot = rest.indexOf(u'.');
+        if (dot < 0) {
+            parts[i] = QString();
+        } else {
+            parts[i] = rest.left(dot);
+            rest = rest.mid(dot + 1);
+        }
+    }
+    parts[3] = rest;
+    bool ok = true;
+    for (int i = 0; i < 4; ++i) {
+        const auto v = parseNumber(parts[i]);
+        if (v && *v >= 0 && *v <= 255) {
+            octets[i] = quint8(*v);
+        } else {
+            octets[i] = 0;
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+int Security_Level_Index(const QString &text)
+{
+    const QString t = asciiUpper(trimBlank(text));
+    if (t == QLatin1String("AUTHORITY NOPRIVACY"))
+        return 1;
+    if (t == QLatin1String("AUTHORITY PRIVACY"))
+        return 2;
+    return 0;
+}
+
+int Authority_Mode_Index(const QString &text)
+{
+    return asciiUpper(trimBlank(text)) == QLatin1String("SHA") ? 1 : 0;
+}
+
+int Privacy_Mode_Index(const QString &text)
+{
+    return asciiUpper(trimBlank(text)) == QLatin1String("AES") ? 1 : 0;
+}
+
+void Delete_Grid_Row(int row, GridTable &grid)
+{
+    const int last = grid.rowCount() - 1;
+    if (row < 1 || row > last)
+        return;
+    for (int r = row; r < last; ++r)
+        for (int c = 1; c < grid.columnCount(); ++c)
+            grid.setCell(c, r, grid.cell(c, r + 1));
+    for (int c = 1; c < grid.columnCount(); ++c)
+        grid.setCell(c, last, QString());
+}
+
+void Insert_Grid_Row(int row, GridTable &grid, bool fillY)
+{
+    const int last = grid.rowCount() - 1;
+    if (row < 1 || row > last)
+        return;
+    for (int r = last - 1; r >= row; --r)
+        for (int c = 1; c < grid.columnCount(); ++c)
+            grid.setCell(c, r + 1, grid.cell(c, r));
+    for (int c = 1; c < grid.columnCount(); ++c)
+        grid.setCell(c, row, QString());
+    if (fillY)
+        grid.setCell(1, row, QStringLiteral("Y"));
+}
+
+void Copy_Grid_Row(const GridTable &grid, int row, QStringList &clipboard)
+{
+    clipboard.clear();
+    for (int c = 1; c < grid.columnCount(); ++c)
+        clipboard.append(grid.cell(c, row));
+}
+
+bool Paste_Grid_Row(GridTable &grid, int row, bool copiedHere, const QStringList &clipboard,
+                    Prompts &prompts, const TextTable &texts)
+{
+    if (!copiedHere) {
+        prompts.error(texts.get(1102));
+        return false;
+    }
+    if (grid.dataColumnCount() != clipboard.size()) {
+        prompts.error(texts.get(1101));
+        return false;
+    }
+    bool inUse = false;
+    for (int c = 1; c < grid.columnCount() && !inUse; ++c) {
+        if (!grid.isCheckBoxColumn(c) && !trimBlank(grid.cell(c, row)).isEmpty())
+            inUse = true;
+    }
+    if (inUse && !prompts.confirm(texts.get(1100)))
+        return false;
+    for (int c = 1; c < grid.columnCount(); ++c)
+        grid.setCell(c, row, clipboard.at(c - 1));
+    return true;
+}
+
+GridCell Grid_Enter_Move(GridCell current, int columnCount, int rowCount)
+{
+    if (current.column <= 0 || current.row <= 0)
+        return current;
+    if (current.column < columnCount - 1)
+        return {current.column + 1, current.row};
+    const int next = current.row < rowCount - 1 ? current.row + 1 : 1;
+    return {1, next};
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+
+class GridTable;
+class Prompts;
+class TextTable;
+
+// The one rule for numbers taken from cells and documents: an optional "+" or
+// "-" followed by decimal digits, nothing else (no blanks, no hex), within the
+// signed 32-bit range. Anything else is "not a number".
+std::optional<qint32> parseNumber(const QString &text);
+
+// Upper-cases ASCII letters only (other characters are kept as they are).
+QString asciiUpper(const QString &text);
+
+// Checks a dotted IPv4 text and returns its four parts, trimmed. Parts found
+// before a failure are stored in parts; the others keep their values.
+bool Split_IP_Text(const QString &text, std::array<QString, 4> &parts);
+
+// Converts a dotted IPv4 text to four octets. Returns false (error) when the
+// text is empty (octets untouched) or any part is not a number from 0 to 255
+// (that octet becomes 0; the other parts are still converted).
+bool IP_Text_To_Bytes(const QString &text, std::array<quint8, 4> &octets);
+
+int Security_Level_Index(const QString &text);
+int Authority_Mode_Index(const QString &text);
+int Privacy_Mode_Index(const QString &text);
+
+// Row operations of the access-list grids. They never change the number of
+// rows and never touch column 0.
+void Delete_Grid_Row(int row, GridTable &grid);
+void Insert_Grid_Row(int row, GridTable &grid, bool fillY);
+void Copy_Grid_Row(const GridTable &grid, int row, QStringList &clipboard);
+// Returns true when the row was overwritten. Messages 1102, 1101 and 1100 go
+// through prompts.
+bool Paste_Grid_Row(GridTable &grid, int row, bool copiedHere, const QStringList &clipboard,
+                    Prompts &prompts, const TextTable &texts);
+
+// The Enter-key move of the grids while the jump option is on: from a data
+// cell, to the next column, or to column 1 of the next row (of row 1 after the
+// last row). Returns the new current cell; an Enter outside the data cells
+// stays where it is. The caller consumes the key in every case.
+struct GridCell
+{
+    int column = 0;
+    int row = 0;
+};
+GridCell Grid_Enter_Move(GridCell current, int columnCount, int rowCount);

@@ -1,0 +1,42 @@
+#include "grid/GridTable.h"
+
+GridTable::GridTable(int rows, int columns)
+    : m_rows(rows < 0 ? 0 : rows)
+    , m_columns(columns < 0 ? 0 : columns)
+{
+    m_cells.fill(QString(), qsizetype(m_rows) * m_columns);
+    m_columnKinds.fill(Column(), m_columns);
+}
+
+QString GridTable::cell(int column, int row) const
+{
+    if (column < 0 || column >= m_columns || row < 0 || row >= m_rows)
+        return QString();
+    return m_cells.at(qsizetype(row) * m_columns + column);
+}
+
+void GridTable::setCell(int column, int row, const QString &text)
+{
+    if (column < 0 || column >= m_columns || row < 0 || row >= m_rows)
+        return;
+    m_cells[qsizetype(row) * m_columns + column] = text;
+}
+
+void GridTable::setColumn(int column, const Column &kind)
+{
+    if (column >= 0 && column < m_columns)
+        m_columnKinds[column] = kind;
+}
+
+bool GridTable::isCheckBoxColumn(int column) const
+{
+    return column >= 0 && column < m_columns
+        && m_columnKinds.at(column).kind == Kind::CheckBox;
+}
+
+void GridTable::clearData()
+{
+    for (int r = 1; r < m_rows; ++r)
+        for (int c = 1; c < m_columns; ++c)
+            setCell(c, r, QString());
+}

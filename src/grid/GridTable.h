@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The cells of one access-list grid as plain texts: a fixed number of rows and
+// columns, row 0 the header row, column 0 a fixed leading column; data cells
+// are rows 1.. and columns 1... Check-box cells hold "Y", "N" or "".
+class GridTable
+{
+public:
+    enum class Kind { Text, FixedList, EditableList, CheckBox };
+
+    struct Column
+    {
+        Kind kind = Kind::Text;
+        int maxLength = 0;          // 0: no limit (text and editable list)
+        QStringList items;          // fixed and editable lists
+        bool hidden = false;
+    };
+
+    GridTable() = default;
+    GridTable(int rows, int columns);
+
+    int rowCount() const { return m_rows; }
+    int columnCount() const { return m_columns; }
+    // Number of data columns (all columns but column 0, hidden ones included).
+    int dataColumnCount() const { return m_columns > 0 ? m_columns - 1 : 0; }
+
+    QString cell(int column, int row) const;
+    void setCell(int column, int row, const QString &text);
+
+    const Column &column(int column) const { return m_columnKinds.at(column); }
+    void setColumn(int column, const Column &kind);
+    bool isCheckBoxColumn(int column) const;
+
+    // Empties every data cell of rows 1.. (header row and column 0 untouched).
+    void clearData();
+
+private:
+    int m_rows = 0;
+    int m_columns = 0;
+    QStringList m_cells;            // row-major
+    QList<Column> m_columnKinds;
+};

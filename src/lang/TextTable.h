@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The process-wide table of user-visible texts, addressed by a fixed index.
+// It always holds exactly Size entries: the built-in English texts,
+// overridden entry by entry by a language file.
+class TextTable
+{
+public:
+    static constexpr int Size = 2800;
+
+    TextTable();
+
+    // Empties the table and fills it with the built-in English texts.
+    void buildDefault();
+
+    // Applies the lines of a language file over the current entries.
+    // Returns false when the file cannot be opened or read; the table is then
+    // left as it was.
+    bool loadLanguageFile(const QString &path);
+
+    // Applies one line of a language file (already decoded); lines that do
+    // not follow the grammar are ignored. Returns true when an entry changed.
+    bool applyLine(const QString &line);
+
+    QString get(int index) const;
+    QString operator[](int index) const { return get(index); }
+    void set(int index, const QString &text);
+    int size() const { return int(m_entries.size()); }
+    const QStringList &entries() const { return m_entries; }
+
+    // Decodes the bytes of a language file: a byte-order mark selects UTF-8 or
+    // UTF-16 LE/BE; without one the bytes are Windows-1252.
+    static QString decodeLanguageFile(const QByteArray &bytes);
+
+    // Splits decoded text into lines ended by CR LF, LF or CR.
+    static QStringList splitLines(const QString &text);
+
+private:
+    QStringList m_entries;
+};
+
+// The built-in English text of one index (a single blank where none is set).
+QString defaultText(int index);
