@@ -57,3 +57,20 @@ struct Shell
     QString text(int index) const { return TextTable.get(index); }
     bool hasActiveConfiguration() const { return !ProjectDir.isEmpty(); }
 };
+
+namespace ShellSetup {
+
+// Sets ExeDir and the three folders beside it (MASTER, PROJECTS, LANGUAGE),
+// creating each missing folder one level deep; a failure is ignored.
+void prepareDirectories(Shell &shell, const QString &exeDir);
+
+// Builds the default texts, then applies LanguageDir/<LanguageName>.lng; when
+// that file is missing, LanguageName becomes "English" and English.lng is
+// applied if present.
+void loadLanguage(Shell &shell);
+
+// Makes ProjectName the active configuration when its folder exists under
+// ProjectsRoot, else clears the active configuration.
+void restoreActiveConfiguration(Shell &shell);
+
+} // namespace ShellSetup

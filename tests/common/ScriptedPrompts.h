@@ -1,0 +1,94 @@
+#pragma once
+
+#include "app/Prompts.h"
+
+#include <QList>
+#include <QQueue>
+#include <QString>
+#include <QStringList>
+
+// Prompts for tests: records every call in order and answers questions and
+// save-file prompts from queues. An empty queue answers No (confirm) or
+// "cancelled" (an empty path for the save-file prompt).
+class ScriptedPrompts : public Prompts
+{
+public:
+    enum class Kind { Error, Warning, Confirm, SaveFile };
+
+    struct Call
+    {
+        Kind kind = Kind::Error;
+        QString text;           // the message; the title for a save-file prompt
+        QString directory;      // save-file prompt only
+        QString filter;         // save-file prompt only
+        QString defaultSuffix;  // save-file prompt only
+    };
+
+    QList<Call> calls;
+    QQueue<bool> confirmAnswers;
+    QQueue<QString> saveFileAnswers;
+
+    void error(const QString &text) override { calls.append({Kind::Error, text, {}, {}, {}}); }
+
+    void warning(const QString &text) override
+    {
+        calls.append({Kind::Warning, text, {}, {}, {}});
+    }
+
+    bool confirm(const QString &text) override
+    {
+        calls.append({Kind::Confirm, text, {}, {}, {}});
+        return confirmAnswers.isEmpty() ? false : confirmAnswers.dequeue();
+    }
+
+    QString chooseSaveFile(const QString &title, const QString &directory,
+                           const QString &filter, const QString &defaultSuffix) override
+    {
+        calls.append({Kind::SaveFile, title, directory, filter, defaultSuffix});
+        return saveFileAnswers.isEmpty() ? QString() : saveFileAnswers.dequeue();
+    }
+
+    // Every call as "<kind>: <text>" ("error: ...", "warning: ...", "confirm: ...",
+    // "save: <title>"), in order; compares well in QCOMPARE.
+    QStringList log() const
+    {
+        QStringList out;
+        for (const Call &c : calls)
+            out.append(kindName(c.kind) + QStringLiteral(": ") + c.text);
+        return out;
+    }
+
+    // The texts of the calls of one kind, in order.
+    QStringList texts(Kind kind) const
+    {
+        QStringList out;
+        for (const Call &c : calls) {
+            if (c.kind == kind)
+                out.append(c.text);
+        }
+        return out;
+    }
+
+    // Forgets the recorded calls and any answers not yet used.
+    void clear()
+    {
+        calls.clear();
+        confirmAnswers.clear();
+        saveFileAnswers.clear();
+    }
+
+    static QString kindName(Kind kind)
+    {
+        switch (kind) {
+        case Kind::Error:
+            return QStringLiteral("error");
+        case Kind::Warning:
+            return QStringLiteral("warning");
+        case Kind::Confirm:
+            return QStringLiteral("confirm");
+        case Kind::SaveFile:
+            return QStringLiteral("save");
+        }
+        return QString();
+    }
+};
