@@ -1,0 +1,46 @@
+#include "params/ParGenKeys.h"
+
+#include "app/UComon.h"
+
+QString parGenKeyName(ParGenKey key)
+{
+    return QString::fromLatin1(parGenKeyInfo(key).name);
+}
+
+std::optional<ParGenKey> parGenKeyByName(QStringView name)
+{
+    for (const ParGenKeyInfo &info : kParGenKeys) {
+        if (name == QLatin1String(info.name))
+            return info.key;
+    }
+    return std::nullopt;
+}
+
+QStringList parGenChoiceItems(ParGenKey key)
+{
+    switch (key) {
+    case ParGenKey::SNMP_Agent_VER3_SECURITY_LEVEL:
+        return {QStringLiteral("NoAuthority NoPrivacy"), QStringLiteral("Authority NoPrivacy"),
+                QStringLiteral("Authority Privacy")};
+    case ParGenKey::SNMP_Agent_VER3_AUTHORITY_MODE:
+        return {QStringLiteral("MD5"), QStringLiteral("SHA")};
+    case ParGenKey::SNMP_Agent_VER3_PRIVACY_MODE:
+        return {QStringLiteral("DES"), QStringLiteral("AES")};
+    default:
+        return {};
+    }
+}
+
+int parGenChoiceIndex(ParGenKey key, const QString &text)
+{
+    switch (key) {
+    case ParGenKey::SNMP_Agent_VER3_SECURITY_LEVEL:
+        return Security_Level_Index(text);
+    case ParGenKey::SNMP_Agent_VER3_AUTHORITY_MODE:
+        return Authority_Mode_Index(text);
+    case ParGenKey::SNMP_Agent_VER3_PRIVACY_MODE:
+        return Privacy_Mode_Index(text);
+    default:
+        return 0;
+    }
+}

@@ -1,0 +1,771 @@
+#include "app/BrevantError.h"
+#include "lang/TextTable.h"
+#include "params/ParGenCheck.h"
+#include "params/ParGenDocument.h"
+#include "params/ParGenKeys.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Pair = std::pair<const char *, QString>;
+
+// The document's keys in their written order with the value each takes when
+// it is missing, as the document format defines them (kept apart from the
+// code's table so a slip in either shows up).
+const std::vector<Pair> &formatDefaults()
+{
+    static const std::vector<Pair> list = {
+        {"S7_Protocol_IP1", "192"},
+        {"S7_Protocol_IP2", "168"},
+        {"S7_Protocol_IP3", "0"},
+        {"S7_Protocol_IP4", "5"},
+        {"S7_Protocol_SM1", "255"},
+        {"S7_Protocol_SM2", "255"},
+        {"S7_Protocol_SM3", "255"},
+        {"S7_Protocol_SM4", "0"},
+        {"S7_Protocol_GAT1", "192"},
+        {"S7_Protocol_GAT2", "168"},
+        {"S7_Protocol_GAT3", "0"},
+        {"S7_Protocol_GAT4", "1"},
+        {"S7_Protocol_EN_GAT", "0"},
+        {"Eth_Conn_Device_Name", ""},
+        {"Eth_Conn_DHCP_Cable", "0"},
+        {"Eth_Conn_DHCP_WiFi", "0"},
+        {"Eth_Conn_Enable_DNS", "0"},
+        {"Eth_Conn_Primary_DNS1", "8"},
+        {"Eth_Conn_Primary_DNS2", "8"},
+        {"Eth_Conn_Primary_DNS3", "8"},
+        {"Eth_Conn_Primary_DNS4", "8"},
+        {"Eth_Conn_Secondary_DNS1", "8"},
+        {"Eth_Conn_Secondary_DNS2", "8"},
+        {"Eth_Conn_Secondary_DNS3", "8"},
+        {"Eth_Conn_Secondary_DNS4", "8"},
+        {"SNMP_Agent_IP1", "192"},
+        {"SNMP_Agent_IP2", "168"},
+        {"SNMP_Agent_IP3", "0"},
+        {"SNMP_Agent_IP4", "5"},
+        {"SNMP_Agent_SM1", "255"},
+        {"SNMP_Agent_SM2", "255"},
+        {"SNMP_Agent_SM3", "255"},
+        {"SNMP_Agent_SM4", "0"},
+        {"SNMP_Agent_GAT1", "192"},
+        {"SNMP_Agent_GAT2", "168"},
+        {"SNMP_Agent_GAT3", "0"},
+        {"SNMP_Agent_GAT4", "1"},
+        {"SNMP_Agent_EN_GAT", "0"},
+        {"SNMP_Agent_Name_of_Station", "devicename1"},
+        {"SNMP_Agent_Contact", ""},
+        {"SNMP_Agent_Location", ""},
+        {"SNMP_Agent_VERSION1", "0"},
+        {"SNMP_Agent_VERSION2", "0"},
+        {"SNMP_Agent_VERSION3", "0"},
+        {"SNMP_Agent_VER3_USER", ""},
+        {"SNMP_Agent_VER3_SECURITY_LEVEL", "NoAuthority NoPrivacy"},
+        {"SNMP_Agent_VER3_AUTHORITY", ""},
+        {"SNMP_Agent_VER3_AUTHORITY_MODE", "MD5"},
+        {"SNMP_Agent_VER3_PRIVACY", ""},
+        {"SNMP_Agent_VER3_PRIVACY_MODE", "DES"},
+    };
+    return list;
+}
+
+// A value other than the default for every key, within the editor's limits,
+// with characters XML must escape and non-ASCII letters.
+const std::vector<Pair> &customValues()
+{
+    static const std::vector<Pair> list = {
+        {"S7_Protocol_IP1", "10"},
+        {"S7_Protocol_IP2", "11"},
+        {"S7_Protocol_IP3", "12"},
+        {"S7_Protocol_IP4", "13"},
+        {"S7_Protocol_SM1", "255"},
+        {"S7_Protocol_SM2", "254"},
+        {"S7_Protocol_SM3", "0"},
+        {"S7_Protocol_SM4", "1"},
+        {"S7_Protocol_GAT1", "abc"},
+        {"S7_Protocol_GAT2", ""},
+        {"S7_Protocol_GAT3", "999"},
+        {"S7_Protocol_GAT4", "-4"},
+        {"S7_Protocol_EN_GAT", "1"},
+        {"Eth_Conn_Device_Name", "plant-7.line <A&B>"},
+        {"Eth_Conn_DHCP_Cable", "1"},
+        {"Eth_Conn_DHCP_WiFi", "0"},
+        {"Eth_Conn_Enable_DNS", "1"},
+        {"Eth_Conn_Primary_DNS1", "1"},
+        {"Eth_Conn_Primary_DNS2", "1"},
+        {"Eth_Conn_Primary_DNS3", "1"},
+        {"Eth_Conn_Primary_DNS4", "1"},
+        {"Eth_Conn_Secondary_DNS1", "9"},
+        {"Eth_Conn_Secondary_DNS2", "9"},
+        {"Eth_Conn_Secondary_DNS3", "4"},
+        {"Eth_Conn_Secondary_DNS4", "4"},
+        {"SNMP_Agent_IP1", "172"},
+        {"SNMP_Agent_IP2", "16"},
+        {"SNMP_Agent_IP3", "3"},
+        {"SNMP_Agent_IP4", "4"},
+        {"SNMP_Agent_SM1", "255"},
+        {"SNMP_Agent_SM2", "255"},
+        {"SNMP_Agent_SM3", "240"},
+        {"SNMP_Agent_SM4", "0"},
+        {"SNMP_Agent_GAT1", "172"},
+        {"SNMP_Agent_GAT2", "16"},
+        {"SNMP_Agent_GAT3", "0"},
+        {"SNMP_Agent_GAT4", "254"},
+        {"SNMP_Agent_EN_GAT", "1"},
+        {"SNMP_Agent_Name_of_Station", "station.x"},
+        {"SNMP_Agent_Contact", QString::fromUtf8("Zürich \"Q\"")},
+        {"SNMP_Agent_Location", "a'b]]>c\td"},
+        {"SNMP_Agent_VERSION1", "1"},
+        {"SNMP_Agent_VERSION2", "1"},
+        {"SNMP_Agent_VERSION3", "1"},
+        {"SNMP_Agent_VER3_USER", QString::fromUtf8("user_ä€")},
+        {"SNMP_Agent_VER3_SECURITY_LEVEL", "Authority Privacy"},
+        {"SNMP_Agent_VER3_AUTHORITY", "a&uth"},
+        {"SNMP_Agent_VER3_AUTHORITY_MODE", "SHA"},
+        {"SNMP_Agent_VER3_PRIVACY", "line1\r\nline2"},
+        {"SNMP_Agent_VER3_PRIVACY_MODE", "AES"},
+    };
+    return list;
+}
+
+ParGenKey key(const char *name)
+{
+    const std::optional<ParGenKey> k = parGenKeyByName(QString::fromLatin1(name));
+    if (!k)
+        qFatal("unknown key %s", name);
+    return *k;
+}
+
+ParGenValues valuesFrom(const std::vector<Pair> &list)
+{
+    ParGenValues values;
+    for (const auto &[name, text] : list)
+        values.setText(key(name), text);
+    return values;
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.readAll();
+}
+
+// A document holding the given key elements inside Par_Gen.
+QByteArray parGen(const QByteArray &body)
+{
+    return "<Par_Gen>" + body + "</Par_Gen><!--SW_VERSION = 1.000-->";
+}
+
+} // namespace
+
+class TestParams : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void keyTableFollowsTheFormat();
+    void missingFileGivesDefaults();
+    void writtenDocumentStructure();
+    void roundTrip_data();
+    void roundTrip();
+    void saveDropsForeignAndDuplicateElements();
+    void readingRules_data();
+    void readingRules();
+    void storedElements_data();
+    void storedElements();
+    void indentedDocumentFixture();
+    void malformedDocument_data();
+    void malformedDocument();
+    void unreadableFile();
+    void writeFailures();
+    void checks_data();
+    void checks();
+    void checkFile_data();
+    void checkFile();
+};
+
+// Guards the one key table against a wrong order, name, form default or limit.
+void TestParams::keyTableFollowsTheFormat()
+{
+    const auto &defaults = formatDefaults();
+    QCOMPARE(int(defaults.size()), ParGenKeyCount);
+    for (int i = 0; i < ParGenKeyCount; ++i) {
+        QCOMPARE(QString::fromLatin1(kParGenKeys[i].name), QString::fromLatin1(defaults[i].first));
+        QCOMPARE(QString::fromLatin1(kParGenKeys[i].defaultValue), defaults[i].second);
+    }
+    QCOMPARE(parGenKeyInfo(ParGenKey::Eth_Conn_Device_Name).limit, 31);
+    QCOMPARE(parGenKeyInfo(ParGenKey::SNMP_Agent_Name_of_Station).limit, 15);
+    QVERIFY(parGenKeyInfo(ParGenKey::SNMP_Agent_Name_of_Station).lowerCase);
+    QCOMPARE(parGenKeyInfo(ParGenKey::SNMP_Agent_Contact).limit, 16);
+    QCOMPARE(parGenKeyInfo(ParGenKey::SNMP_Agent_Location).limit, 16);
+    QCOMPARE(parGenKeyInfo(ParGenKey::SNMP_Agent_VER3_USER).limit, 19);
+    QCOMPARE(parGenKeyInfo(ParGenKey::SNMP_Agent_VER3_AUTHORITY).limit, 15);
+    QCOMPARE(parGenKeyInfo(ParGenKey::SNMP_Agent_VER3_PRIVACY).limit, 15);
+    QCOMPARE(parGenChoiceItems(ParGenKey::SNMP_Agent_VER3_SECURITY_LEVEL),
+             QStringList({"NoAuthority NoPrivacy", "Authority NoPrivacy", "Authority Privacy"}));
+    QCOMPARE(parGenChoiceItems(ParGenKey::SNMP_Agent_VER3_AUTHORITY_MODE),
+             QStringList({"MD5", "SHA"}));
+    QCOMPARE(parGenChoiceItems(ParGenKey::SNMP_Agent_VER3_PRIVACY_MODE),
+             QStringList({"DES", "AES"}));
+    QVERIFY(!parGenKeyByName(u"s7_protocol_ip1"));
+}
+
+void TestParams::missingFileGivesDefaults()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ParGen.xml");
+    const ParGenDocument doc = loadParGenDocument(path);
+    QVERIFY(!doc.exists);
+    const ParGenValues values = readParGen(path);
+    for (const auto &[name, text] : formatDefaults())
+        QCOMPARE(values.text(key(name)), text);
+    QVERIFY(!values.flag(ParGenKey::Eth_Conn_Enable_DNS));
+    QCOMPARE(values.choiceIndex(ParGenKey::SNMP_Agent_VER3_SECURITY_LEVEL), 0);
+    QVERIFY(!QFile::exists(path)); // reading never creates the file
+}
+
+// The written file: Par_Gen first (no declaration), the 50 keys in order
+// holding only their text, no whitespace, then the version comment; UTF-8.
+void TestParams::writtenDocumentStructure()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ParGen.xml");
+    writeParGen(path, valuesFrom(customValues()));
+    const QByteArray bytes = readBytes(path);
+    QVERIFY(bytes.startsWith("<Par_Gen>"));
+    QVERIFY(bytes.contains(QString::fromUtf8("Zürich").toUtf8()));
+
+    QXmlStreamReader xml(bytes);
+    QCOMPARE(xml.readNext(), QXmlStreamReader::StartDocument);
+    QVERIFY(xml.documentVersion().isEmpty());
+    QCOMPARE(xml.readNext(), QXmlStreamReader::StartElement);
+    QCOMPARE(xml.name(), QLatin1String("Par_Gen"));
+    QVERIFY(xml.attributes().isEmpty());
+    for (const auto &[name, text] : customValues()) {
+        QCOMPARE(xml.readNext(), QXmlStreamReader::StartElement);
+        QCOMPARE(xml.name().toString(), QString::fromLatin1(name));
+        QVERIFY(xml.attributes().isEmpty());
+        QCOMPARE(xml.readElementText(), text); // fails on child elements
+    }
+    QCOMPARE(xml.readNext(), QXmlStreamReader::EndElement);
+    QCOMPARE(xml.name(), QLatin1String("Par_Gen"));
+    while (xml.readNext() == QXmlStreamReader::Characters)
+        QVERIFY(xml.isWhitespace());
+    QCOMPARE(xml.tokenType(), QXmlStreamReader::Comment);
+    QCOMPARE(xml.text().toString(), QStringLiteral("SW_VERSION = 1.000"));
+    while (xml.readNext() == QXmlStreamReader::Characters)
+        QVERIFY(xml.isWhitespace());
+    QCOMPARE(xml.tokenType(), QXmlStreamReader::EndDocument);
+    QVERIFY(!xml.hasError());
+}
+
+void TestParams::roundTrip_data()
+{
+    QTest::addColumn<int>("which");
+    QTest::newRow("defaults") << 0;
+    QTest::newRow("every key changed") << 1;
+}
+
+// Writing then reading gives every value back; the Wi-Fi DHCP option always
+// reads as off.
+void TestParams::roundTrip()
+{
+    QFETCH(int, which);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ParGen.xml");
+    ParGenValues written = which == 0 ? ParGenValues() : valuesFrom(customValues());
+    written.setFlag(ParGenKey::Eth_Conn_DHCP_WiFi, true);
+    writeParGen(path, written);
+    const ParGenDocument stored = loadParGenDocument(path);
+    QVERIFY(stored.element(ParGenKey::Eth_Conn_DHCP_WiFi) == QStringLiteral("1"));
+
+    const ParGenValues read = readParGen(path);
+    QVERIFY(!read.flag(ParGenKey::Eth_Conn_DHCP_WiFi));
+    written.setFlag(ParGenKey::Eth_Conn_DHCP_WiFi, false);
+    for (const ParGenKeyInfo &info : kParGenKeys)
+        QCOMPARE(read.text(info.key), written.text(info.key));
+    if (which == 1) {
+        QCOMPARE(read.choiceIndex(ParGenKey::SNMP_Agent_VER3_SECURITY_LEVEL), 2);
+        QCOMPARE(read.choiceIndex(ParGenKey::SNMP_Agent_VER3_AUTHORITY_MODE), 1);
+        QCOMPARE(read.choiceIndex(ParGenKey::SNMP_Agent_VER3_PRIVACY_MODE), 1);
+    }
+}
+
+void TestParams::saveDropsForeignAndDuplicateElements()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ParGen.xml");
+    writeBytes(path, parGen("<Extra>x</Extra><S7_Protocol_IP1>10</S7_Protocol_IP1>"
+                            "<S7_Protocol_IP1>20</S7_Protocol_IP1>"));
+    writeParGen(path, readParGen(path));
+    const QByteArray bytes = readBytes(path);
+    QVERIFY(!bytes.contains("Extra"));
+    QCOMPARE(bytes.count("<S7_Protocol_IP1>"), 1);
+    QVERIFY(bytes.contains("<S7_Protocol_IP1>10</S7_Protocol_IP1>"));
+}
+
+void TestParams::readingRules_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<QString>("keyName");
+    QTest::addColumn<QString>("expected");
+
+    const QByteArray ip1 = "<S7_Protocol_IP1>10</S7_Protocol_IP1>";
+    QTest::newRow("missing key takes its default")
+        << parGen(ip1) << "SNMP_Agent_Name_of_Station" << "devicename1";
+    QTest::newRow("present key next to missing ones") << parGen(ip1) << "S7_Protocol_IP1" << "10";
+    QTest::newRow("empty text element") << parGen("<SNMP_Agent_Name_of_Station/>")
+                                        << "SNMP_Agent_Name_of_Station" << "";
+    QTest::newRow("empty octet element")
+        << parGen("<Eth_Conn_Primary_DNS1></Eth_Conn_Primary_DNS1>") << "Eth_Conn_Primary_DNS1"
+        << "";
+    QTest::newRow("empty flag element is off")
+        << parGen("<Eth_Conn_Enable_DNS/>") << "Eth_Conn_Enable_DNS" << "0";
+    QTest::newRow("empty choice element is item 0")
+        << parGen("<SNMP_Agent_VER3_AUTHORITY_MODE/>") << "SNMP_Agent_VER3_AUTHORITY_MODE"
+        << "MD5";
+    QTest::newRow("flag 1 is on") << parGen("<SNMP_Agent_VERSION2>1</SNMP_Agent_VERSION2>")
+                                  << "SNMP_Agent_VERSION2" << "1";
+    QTest::newRow("flag true is off") << parGen("<SNMP_Agent_VERSION2>true</SNMP_Agent_VERSION2>")
+                                      << "SNMP_Agent_VERSION2" << "0";
+    QTest::newRow("flag blank 1 is off") << parGen("<S7_Protocol_EN_GAT> 1</S7_Protocol_EN_GAT>")
+                                         << "S7_Protocol_EN_GAT" << "0";
+    QTest::newRow("flag 01 is off") << parGen("<Eth_Conn_DHCP_Cable>01</Eth_Conn_DHCP_Cable>")
+                                    << "Eth_Conn_DHCP_Cable" << "0";
+    QTest::newRow("wifi stored on reads off")
+        << parGen("<Eth_Conn_DHCP_WiFi>1</Eth_Conn_DHCP_WiFi>") << "Eth_Conn_DHCP_WiFi" << "0";
+    QTest::newRow("security level lower case with blanks")
+        << parGen("<SNMP_Agent_VER3_SECURITY_LEVEL>  authority privacy "
+                  "</SNMP_Agent_VER3_SECURITY_LEVEL>")
+        << "SNMP_Agent_VER3_SECURITY_LEVEL" << "Authority Privacy";
+    QTest::newRow("security level authority noprivacy")
+        << parGen("<SNMP_Agent_VER3_SECURITY_LEVEL>AUTHORITY NOPRIVACY"
+                  "</SNMP_Agent_VER3_SECURITY_LEVEL>")
+        << "SNMP_Agent_VER3_SECURITY_LEVEL" << "Authority NoPrivacy";
+    QTest::newRow("security level without blank is item 0")
+        << parGen("<SNMP_Agent_VER3_SECURITY_LEVEL>AuthorityPrivacy"
+                  "</SNMP_Agent_VER3_SECURITY_LEVEL>")
+        << "SNMP_Agent_VER3_SECURITY_LEVEL" << "NoAuthority NoPrivacy";
+    QTest::newRow("authority mode sha")
+        << parGen("<SNMP_Agent_VER3_AUTHORITY_MODE>sha</SNMP_Agent_VER3_AUTHORITY_MODE>")
+        << "SNMP_Agent_VER3_AUTHORITY_MODE" << "SHA";
+    QTest::newRow("authority mode SHA1 is MD5")
+        << parGen("<SNMP_Agent_VER3_AUTHORITY_MODE>SHA1</SNMP_Agent_VER3_AUTHORITY_MODE>")
+        << "SNMP_Agent_VER3_AUTHORITY_MODE" << "MD5";
+    QTest::newRow("privacy mode aes")
+        << parGen("<SNMP_Agent_VER3_PRIVACY_MODE> aes</SNMP_Agent_VER3_PRIVACY_MODE>")
+        << "SNMP_Agent_VER3_PRIVACY_MODE" << "AES";
+    QTest::newRow("octet kept as stored")
+        << parGen("<SNMP_Agent_IP1>x9</SNMP_Agent_IP1>") << "SNMP_Agent_IP1" << "x9";
+    QTest::newRow("text kept with its blanks")
+        << parGen("<SNMP_Agent_Contact> a b </SNMP_Agent_Contact>") << "SNMP_Agent_Contact"
+        << " a b ";
+    QTest::newRow("entities and CDATA")
+        << parGen("<SNMP_Agent_Location><![CDATA[<x&y>]]></SNMP_Agent_Location>")
+        << "SNMP_Agent_Location" << "<x&y>";
+    QTest::newRow("text longer than the field is cut")
+        << parGen("<SNMP_Agent_Contact>0123456789abcdefXYZ</SNMP_Agent_Contact>")
+        << "SNMP_Agent_Contact" << "0123456789abcdef";
+    QTest::newRow("duplicate key: first occurrence wins")
+        << parGen("<S7_Protocol_IP2>20</S7_Protocol_IP2><S7_Protocol_IP2>30</S7_Protocol_IP2>")
+        << "S7_Protocol_IP2" << "20";
+    QTest::newRow("element with a child element takes the default")
+        << parGen("<S7_Protocol_IP3><v>7</v></S7_Protocol_IP3>") << "S7_Protocol_IP3" << "0";
+    QTest::newRow("element with a comment inside takes the default")
+        << parGen("<S7_Protocol_IP4>1<!--c-->2</S7_Protocol_IP4>") << "S7_Protocol_IP4" << "5";
+    QTest::newRow("key name in other case is missing")
+        << parGen("<s7_protocol_ip1>10</s7_protocol_ip1>") << "S7_Protocol_IP1" << "192";
+    QTest::newRow("key nested deeper is missing")
+        << parGen("<Group><S7_Protocol_IP1>10</S7_Protocol_IP1></Group>") << "S7_Protocol_IP1"
+        << "192";
+    QTest::newRow("foreign elements are ignored")
+        << parGen("<Other>1</Other>" + ip1 + "<Other2/>") << "S7_Protocol_IP1" << "10";
+    QTest::newRow("root of any name") << QByteArray("<Settings>" + ip1 + "</Settings>")
+                                      << "S7_Protocol_IP1" << "10";
+    QTest::newRow("declaration first: every key missing")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + parGen(ip1))
+        << "S7_Protocol_IP1" << "192";
+    QTest::newRow("comment first: every key missing")
+        << QByteArray("<!--SW_VERSION = 1.000-->" + parGen(ip1)) << "S7_Protocol_IP1" << "192";
+    QTest::newRow("processing instruction first: every key missing")
+        << QByteArray("<?app x?>" + parGen(ip1)) << "S7_Protocol_IP1" << "192";
+}
+
+void TestParams::readingRules()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(QString, keyName);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ParGen.xml");
+    writeBytes(path, document);
+    const ParGenValues values = readParGen(path);
+    QCOMPARE(values.text(key(keyName.toLatin1().constData())), expected);
+}
+
+// What the image compiler sees: the stored text, or nothing for a missing or
+// unreadable element, without defaults or form conversion.
+void TestParams::storedElements_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("missing") << parGen("<S7_Protocol_IP2>1</S7_Protocol_IP2>") << false << "";
+    QTest::newRow("empty") << parGen("<S7_Protocol_IP1/>") << true << "";
+    QTest::newRow("raw text") << parGen("<S7_Protocol_IP1> 300</S7_Protocol_IP1>") << true
+                              << " 300";
+    QTest::newRow("child element") << parGen("<S7_Protocol_IP1><a/></S7_Protocol_IP1>") << false
+                                   << "";
+    QTest::newRow("first of two") << parGen("<S7_Protocol_IP1>a</S7_Protocol_IP1>"
+                                            "<S7_Protocol_IP1>b</S7_Protocol_IP1>")
+                                  << true << "a";
+    QTest::newRow("declaration first")
+        << QByteArray("<?xml version=\"1.0\"?>" + parGen("<S7_Protocol_IP1>1</S7_Protocol_IP1>"))
+        << false << "";
+}
+
+void TestParams::storedElements()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(bool, present);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ParGen.xml");
+    writeBytes(path, document);
+    const ParGenDocument doc = loadParGenDocument(path);
+    QVERIFY(doc.exists);
+    const std::optional<QString> &element = doc.element(ParGenKey::S7_Protocol_IP1);
+    QCOMPARE(element.has_value(), present);
+    if (present)
+        QCOMPARE(*element, expected);
+}
+
+// A document edited by hand with indentation between the elements reads like
+// the compact one the editor writes.
+void TestParams::indentedDocumentFixture()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ParGen.xml");
+    QVERIFY(QFile::copy(QStringLiteral(BREVANT_TEST_DATA "/params/ParGen_indented.xml"), path));
+    const ParGenValues values = readParGen(path);
+    QCOMPARE(values.text(ParGenKey::S7_Protocol_IP1), QStringLiteral("10"));
+    QCOMPARE(values.text(ParGenKey::S7_Protocol_IP4), QStringLiteral("77"));
+    QVERIFY(values.flag(ParGenKey::Eth_Conn_Enable_DNS));
+    QCOMPARE(values.text(ParGenKey::Eth_Conn_Device_Name), QStringLiteral("line 4"));
+    QCOMPARE(values.text(ParGenKey::SNMP_Agent_Name_of_Station), QString());
+    QCOMPARE(values.choiceIndex(ParGenKey::SNMP_Agent_VER3_SECURITY_LEVEL), 1);
+    QCOMPARE(values.text(ParGenKey::SNMP_Agent_IP1), QStringLiteral("192")); // not in the file
+}
+
+void TestParams::malformedDocument_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<int>("line");
+
+    QTest::newRow("mismatched end tag")
+        << QByteArray("<Par_Gen>\n<S7_Protocol_IP1>1</S7_Protocol_IP2>\n</Par_Gen>") << 2;
+    QTest::newRow("unclosed root") << QByteArray("<Par_Gen>\n\n<S7_Protocol_IP1>1") << 3;
+    QTest::newRow("two roots") << QByteArray("<Par_Gen/>\n<Par_Gen/>") << 2;
+    QTest::newRow("unescaped ampersand")
+        << QByteArray("<Par_Gen><Eth_Conn_Device_Name>A&B</Eth_Conn_Device_Name></Par_Gen>")
+        << 1;
+    QTest::newRow("empty file") << QByteArray() << -1;
+    QTest::newRow("not XML") << QByteArray("S7_Protocol_IP1=192") << 1;
+}
+
+// A file that is not well-formed is reported with its name and position and
+// never read as defaults (the editor would overwrite it on OK).
+void TestParams::malformedDocument()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(int, line);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ParGen.xml");
+    writeBytes(path, document);
+    const TextTable texts;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            if (attempt == 0)
+                readParGen(path);
+            else
+                checkParGenFile(path, texts);
+            QFAIL("no error for a malformed document");
+        } catch (const BrevantError &e) {
+            QVERIFY2(e.text().contains(QDir::toNativeSeparators(path)), qPrintable(e.text()));
+            if (line > 0)
+                QVERIFY2(e.text().contains(QStringLiteral("line %1,").arg(line)),
+                         qPrintable(e.text()));
+            QVERIFY2(e.text().contains(QLatin1String("column")), qPrintable(e.text()));
+        }
+    }
+    QCOMPARE(readBytes(path), document);
+}
+
+void TestParams::unreadableFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ParGen.xml");
+    QVERIFY(QDir(dir.path()).mkdir("ParGen.xml")); // exists, but is no file
+    QVERIFY_THROWS_EXCEPTION(BrevantError, readParGen(path));
+}
+
+void TestParams::writeFailures()
+{
+    QTemporaryDir dir;
+    const QString missingDir = dir.filePath("nodir/ParGen.xml");
+    try {
+        writeParGen(missingDir, ParGenValues());
+        QFAIL("no error for a file that cannot be written");
+    } catch (const BrevantError &e) {
+        QVERIFY2(e.text().contains(QDir::toNativeSeparators(missingDir)), qPrintable(e.text()));
+    }
+
+    // A control character would make a file no reader accepts: refused, and
+    // the earlier file stays whole.
+    const QString path = dir.filePath("ParGen.xml");
+    writeParGen(path, ParGenValues());
+    const QByteArray before = readBytes(path);
+    ParGenValues values;
+    values.setText(ParGenKey::SNMP_Agent_Location, QStringLiteral("a\x01z"));
+    try {
+        writeParGen(path, values);
+        QFAIL("no error for a value XML cannot store");
+    } catch (const BrevantError &e) {
+        QVERIFY2(e.text().contains(QLatin1String("SNMP_Agent_Location")), qPrintable(e.text()));
+    }
+    QCOMPARE(readBytes(path), before);
+}
+
+void TestParams::checks_data()
+{
+    QTest::addColumn<QStringList>("changes"); // "Key=value" over the base values
+    QTest::addColumn<int>("messageIndex");    // -1: every check passes
+    QTest::addColumn<QString>("failingKey");
+    QTest::addColumn<QString>("message");
+
+    const auto fail = [](const char *row, const char *keyName, const char *bad, int index,
+                         const char *message) {
+        QTest::newRow(row) << QStringList{QString::fromLatin1(keyName) + '=' + bad} << index
+                           << QString::fromLatin1(keyName) << QString::fromLatin1(message);
+    };
+    QTest::newRow("all valid, every group active") << QStringList() << -1 << "" << "";
+    QTest::newRow("bounds 0 and 255 and signed forms pass")
+        << QStringList{"Eth_Conn_Primary_DNS1=0", "Eth_Conn_Primary_DNS2=255",
+                       "S7_Protocol_IP1=+7", "SNMP_Agent_GAT4=-0"}
+        << -1 << "" << "";
+    QTest::newRow("mask 255.0.255.0 passes")
+        << QStringList{"S7_Protocol_SM2=0", "S7_Protocol_SM3=255", "S7_Protocol_SM4=0"} << -1
+        << "" << "";
+
+    fail("pri dns 1", "Eth_Conn_Primary_DNS1", "", 948,
+         "Error Primary DNS!! DNS 1 must be between 0 and 255");
+    fail("pri dns 2", "Eth_Conn_Primary_DNS2", "256", 949,
+         "Error Primary DNS!! DNS 2 must be between 0 and 255");
+    fail("pri dns 3", "Eth_Conn_Primary_DNS3", "-1", 950,
+         "Error Primary DNS!! DNS 3 must be between 0 and 255");
+    fail("pri dns 4", "Eth_Conn_Primary_DNS4", "abc", 951,
+         "Error Primary DNS!! DNS 4 must be between 0 and 255");
+    fail("sec dns 1", "Eth_Conn_Secondary_DNS1", " 8", 952,
+         "Error Secondary DNS!! DNS 1 must be between 0 and 255");
+    fail("sec dns 2", "Eth_Conn_Secondary_DNS2", "8 ", 953,
+         "Error Secondary DNS!! DNS 2 must be between 0 and 255");
+    fail("sec dns 3", "Eth_Conn_Secondary_DNS3", "0x8", 954,
+         "Error Secondary DNS!! DNS 3 must be between 0 and 255");
+    fail("sec dns 4", "Eth_Conn_Secondary_DNS4", "256", 955,
+         "Error Secondary DNS!! DNS 4 must be between 0 and 255");
+    fail("s7 ip 1", "S7_Protocol_IP1", "ab", 451,
+         "Error S7comm!! IP Address 1 must be between 0 and 255");
+    fail("s7 ip 2", "S7_Protocol_IP2", "1.5", 452,
+         "Error S7comm!! IP Address 2 must be between 0 and 255");
+    fail("s7 ip 3", "S7_Protocol_IP3", "", 453,
+         "Error S7comm!! IP Address 3 must be between 0 and 255");
+    fail("s7 ip 4", "S7_Protocol_IP4", "4294967296", 454,
+         "Error S7comm!! IP Address 4 must be between 0 and 255");
+    fail("s7 mask 1", "S7_Protocol_SM1", "300", 455,
+         "Error S7comm!! SubNet Mask 1 must be between 0 and 255");
+    fail("s7 mask 2", "S7_Protocol_SM2", "-255", 456,
+         "Error S7comm!! SubNet Mask 2 must be between 0 and 255");
+    fail("s7 mask 3", "S7_Protocol_SM3", "x", 457,
+         "Error S7comm!! SubNet Mask 3 must be between 0 and 255");
+    fail("s7 mask 4", "S7_Protocol_SM4", "256", 458,
+         "Error S7comm!! SubNet Mask 4 must be between 0 and 255");
+    fail("s7 gateway 1", "S7_Protocol_GAT1", "999", 459,
+         "Error S7comm!! GATEWAY IP 1 must be between 0 and 255");
+    fail("s7 gateway 2", "S7_Protocol_GAT2", "", 460,
+         "Error S7comm!! GATEWAY IP 2 must be between 0 and 255");
+    fail("s7 gateway 3", "S7_Protocol_GAT3", "1a", 461,
+         "Error S7comm!! GATEWAY IP 3 must be between 0 and 255");
+    fail("s7 gateway 4", "S7_Protocol_GAT4", "256", 462,
+         "Error S7comm!! GATEWAY IP 4 must be between 0 and 255");
+    fail("snmp ip 1", "SNMP_Agent_IP1", "256", 573,
+         "Error SNMP Agent!! IP Address 1 must be between 0 and 255");
+    fail("snmp ip 2", "SNMP_Agent_IP2", "", 574,
+         "Error SNMP Agent!! IP Address 2 must be between 0 and 255");
+    fail("snmp ip 3", "SNMP_Agent_IP3", "-1", 575,
+         "Error SNMP Agent!! IP Address 3 must be between 0 and 255");
+    fail("snmp ip 4", "SNMP_Agent_IP4", "five", 576,
+         "Error SNMP Agent!! IP Address 4 must be between 0 and 255");
+    fail("snmp mask 1", "SNMP_Agent_SM1", "1000", 577,
+         "Error SNMP Agent!! SUBNET Mask 1 must be between 0 and 255");
+    fail("snmp mask 2", "SNMP_Agent_SM2", "", 578,
+         "Error SNMP Agent!! SUBNET Mask 2 must be between 0 and 255");
+    fail("snmp mask 3", "SNMP_Agent_SM3", "2 5", 579,
+         "Error SNMP Agent!! SUBNET Mask 3 must be between 0 and 255");
+    fail("snmp mask 4", "SNMP_Agent_SM4", "256", 580,
+         "Error SNMP Agent!! SUBNET Mask 4 must be between 0 and 255");
+    fail("snmp gateway 1", "SNMP_Agent_GAT1", "256", 581,
+         "Error SNMP Agent!! GATEWAY IP 1 must be between 0 and 255");
+    fail("snmp gateway 2", "SNMP_Agent_GAT2", "-1", 582,
+         "Error SNMP Agent!! GATEWAY IP 2 must be between 0 and 255");
+    fail("snmp gateway 3", "SNMP_Agent_GAT3", "", 583,
+         "Error SNMP Agent!! GATEWAY IP 3 must be between 0 and 255");
+    fail("snmp gateway 4", "SNMP_Agent_GAT4", "g", 584,
+         "Error SNMP Agent!! GATEWAY IP 4 must be between 0 and 255");
+
+    // Groups switched off are not checked.
+    QTest::newRow("dns off: bad dns passes")
+        << QStringList{"Eth_Conn_Enable_DNS=0", "Eth_Conn_Primary_DNS1=abc",
+                       "Eth_Conn_Secondary_DNS4="}
+        << -1 << "" << "";
+    QTest::newRow("s7 gateway off: 999 passes")
+        << QStringList{"S7_Protocol_EN_GAT=0", "S7_Protocol_GAT1=999"} << -1 << "" << "";
+    QTest::newRow("snmp gateway off: empty passes")
+        << QStringList{"SNMP_Agent_EN_GAT=0", "SNMP_Agent_GAT4="} << -1 << "" << "";
+    QTest::newRow("dns off goes on to the s7 address")
+        << QStringList{"Eth_Conn_Enable_DNS=0", "Eth_Conn_Primary_DNS1=abc", "S7_Protocol_IP1=x"}
+        << 451 << "S7_Protocol_IP1" << "Error S7comm!! IP Address 1 must be between 0 and 255";
+    QTest::newRow("s7 gateway off goes on to the snmp address")
+        << QStringList{"S7_Protocol_EN_GAT=0", "S7_Protocol_GAT2=x", "SNMP_Agent_IP4=x"} << 576
+        << "SNMP_Agent_IP4" << "Error SNMP Agent!! IP Address 4 must be between 0 and 255";
+    QTest::newRow("dhcp does not switch checks off")
+        << QStringList{"Eth_Conn_DHCP_Cable=1", "S7_Protocol_IP1=ab"} << 451 << "S7_Protocol_IP1"
+        << "Error S7comm!! IP Address 1 must be between 0 and 255";
+
+    // Only the first failure in checking order is reported.
+    QTest::newRow("dns before s7")
+        << QStringList{"Eth_Conn_Secondary_DNS4=256", "S7_Protocol_IP1=x"} << 955
+        << "Eth_Conn_Secondary_DNS4" << "Error Secondary DNS!! DNS 4 must be between 0 and 255";
+    QTest::newRow("primary before secondary")
+        << QStringList{"Eth_Conn_Secondary_DNS1=x", "Eth_Conn_Primary_DNS4=x"} << 951
+        << "Eth_Conn_Primary_DNS4" << "Error Primary DNS!! DNS 4 must be between 0 and 255";
+    QTest::newRow("byte order within a group")
+        << QStringList{"S7_Protocol_IP4=x", "S7_Protocol_IP2=x"} << 452 << "S7_Protocol_IP2"
+        << "Error S7comm!! IP Address 2 must be between 0 and 255";
+    QTest::newRow("s7 mask before s7 gateway")
+        << QStringList{"S7_Protocol_GAT1=x", "S7_Protocol_SM4=x"} << 458 << "S7_Protocol_SM4"
+        << "Error S7comm!! SubNet Mask 4 must be between 0 and 255";
+    QTest::newRow("s7 gateway before snmp address")
+        << QStringList{"SNMP_Agent_IP1=x", "S7_Protocol_GAT1=x"} << 459 << "S7_Protocol_GAT1"
+        << "Error S7comm!! GATEWAY IP 1 must be between 0 and 255";
+    QTest::newRow("snmp mask before snmp gateway")
+        << QStringList{"SNMP_Agent_GAT1=x", "SNMP_Agent_SM1=x"} << 577 << "SNMP_Agent_SM1"
+        << "Error SNMP Agent!! SUBNET Mask 1 must be between 0 and 255";
+    QTest::newRow("texts and versions are not checked")
+        << QStringList{"Eth_Conn_Device_Name=", "SNMP_Agent_Name_of_Station=",
+                       "SNMP_Agent_VERSION3=1", "SNMP_Agent_VER3_USER="}
+        << -1 << "" << "";
+}
+
+void TestParams::checks()
+{
+    QFETCH(QStringList, changes);
+    QFETCH(int, messageIndex);
+    QFETCH(QString, failingKey);
+    QFETCH(QString, message);
+
+    // Base: defaults with DNS and both gateways switched on, so every group runs.
+    ParGenValues values;
+    values.setFlag(ParGenKey::Eth_Conn_Enable_DNS, true);
+    values.setFlag(ParGenKey::S7_Protocol_EN_GAT, true);
+    values.setFlag(ParGenKey::SNMP_Agent_EN_GAT, true);
+    for (const QString &change : changes) {
+        const qsizetype eq = change.indexOf(u'=');
+        values.setText(key(change.left(eq).toLatin1().constData()), change.mid(eq + 1));
+    }
+    const TextTable texts;
+    const std::optional<ParGenCheckFailure> failure =
+        checkParGenInput(parGenCheckInput(values), texts);
+    if (messageIndex < 0) {
+        QVERIFY2(!failure, failure ? qPrintable(failure->message) : "");
+        return;
+    }
+    QVERIFY(failure);
+    QCOMPARE(failure->messageIndex, messageIndex);
+    QCOMPARE(failure->message, message);
+    QCOMPARE(parGenKeyName(failure->key), failingKey);
+}
+
+void TestParams::checkFile_data()
+{
+    QTest::addColumn<QByteArray>("document"); // empty: no file
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("no file: defaults pass") << QByteArray() << "";
+    QTest::newRow("dns on, empty first primary byte")
+        << parGen("<Eth_Conn_Enable_DNS>1</Eth_Conn_Enable_DNS>"
+                  "<Eth_Conn_Primary_DNS1></Eth_Conn_Primary_DNS1>")
+        << "Error Primary DNS!! DNS 1 must be between 0 and 255";
+    QTest::newRow("dns off, letters in dns")
+        << parGen("<Eth_Conn_Enable_DNS>0</Eth_Conn_Enable_DNS>"
+                  "<Eth_Conn_Primary_DNS1>ab</Eth_Conn_Primary_DNS1>")
+        << "";
+    QTest::newRow("dns on, dns keys missing take 8")
+        << parGen("<Eth_Conn_Enable_DNS>1</Eth_Conn_Enable_DNS>") << "";
+    QTest::newRow("gateway flag with a blank is off")
+        << parGen("<S7_Protocol_EN_GAT>1 </S7_Protocol_EN_GAT>"
+                  "<S7_Protocol_GAT1>999</S7_Protocol_GAT1>")
+        << "";
+    QTest::newRow("gateway on")
+        << parGen("<S7_Protocol_EN_GAT>1</S7_Protocol_EN_GAT>"
+                  "<S7_Protocol_GAT1>999</S7_Protocol_GAT1>")
+        << "Error S7comm!! GATEWAY IP 1 must be between 0 and 255";
+    QTest::newRow("snmp address")
+        << parGen("<SNMP_Agent_IP3>x</SNMP_Agent_IP3>")
+        << "Error SNMP Agent!! IP Address 3 must be between 0 and 255";
+    QTest::newRow("declaration first: defaults pass")
+        << QByteArray("<?xml version=\"1.0\"?>" + parGen("<S7_Protocol_IP1>x</S7_Protocol_IP1>"))
+        << "";
+}
+
+void TestParams::checkFile()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ParGen.xml");
+    if (!document.isEmpty())
+        writeBytes(path, document);
+    const TextTable texts;
+    QCOMPARE(checkParGenFile(path, texts), expected);
+
+    // The message is the one the table holds at the moment, not a fixed text.
+    if (!expected.isEmpty()) {
+        TextTable translated;
+        for (int i = 0; i < TextTable::Size; ++i) {
+            if (translated.get(i) == expected)
+                translated.set(i, QStringLiteral("translated %1").arg(i));
+        }
+        QVERIFY(checkParGenFile(path, translated).startsWith(QLatin1String("translated ")));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestParams)
+#include "tst_params.moc"
