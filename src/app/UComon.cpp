@@ -164,6 +164,9 @@ void Copy_Grid_Row(const GridTable &grid, int row, QStringList &clipboard)
 bool Paste_Grid_Row(GridTable &grid, int row, bool copiedHere, const QStringList &clipboard,
                     Prompts &prompts, const TextTable &texts)
 {
+    // Only data rows take a paste; the header row keeps its column titles.
+    if (row < 1 || row >= grid.rowCount())
+        return false;
     if (!copiedHere) {
         prompts.error(texts.get(1102));
         return false;

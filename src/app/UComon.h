@@ -36,7 +36,7 @@ void Delete_Grid_Row(int row, GridTable &grid);
 void Insert_Grid_Row(int row, GridTable &grid, bool fillY);
 void Copy_Grid_Row(const GridTable &grid, int row, QStringList &clipboard);
 // Returns true when the row was overwritten. Messages 1102, 1101 and 1100 go
-// through prompts.
+// through prompts. A row outside the data rows is left alone without a message.
 bool Paste_Grid_Row(GridTable &grid, int row, bool copiedHere, const QStringList &clipboard,
                     Prompts &prompts, const TextTable &texts);
 
