@@ -1,0 +1,196 @@
+#include "snmp/SnmpCheck.h"
+
+#include "app/UComon.h"
+#include "grid/GridTable.h"
+#include "lang/TextTable.h"
+#include "snmp/SnmpAccessList.h"
+
+#include <QList>
+
+#include <array>
+
+namespace {
+
+bool isAsciiAlnum(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
+// A number read from an untrimmed cell; a non-number counts as -1.
+qint64 cellNumber(const QString &text)
+{
+    const auto v = parseNumber(text);
+    return v ? *v : -1;
+}
+
+bool isUpperY(const QString &text)
+{
+    return asciiUpper(text) == QLatin1String("Y");
+}
+
+bool isIntType(const QString &text)
+{
+    return asciiUpper(text) == QLatin1String("INT");
+}
+
+bool blank(const QString &text)
+{
+    return snmpTrimmed(text).isEmpty();
+}
+
+// Where a rule failed: column and message entry; 0 when the row passes.
+struct RowFault
+{
+    int column = 0;
+    int messageIndex = 0;
+};
+
+struct DescEntry
+{
+    QString text;
+    SnmpCheckFault::Grid grid;
+    int row;
+};
+
+RowFault checkReadRow(const GridTable &g, int r, QList<DescEntry> &descs)
+{
+    using namespace SnmpReadCol;
+    const bool isInt = isIntType(g.cell(Type, r));
+    if (Check_Error_CommName_Desc(g.cell(Community_Name, r), 0))
+        return {Community_Name, 2276};
+    if (blank(g.cell(Type, r)))
+        return {Type, 2261};
+    if (isUpperY(g.cell(On_Timer, r))) {
+        const qint64 t = cellNumber(g.cell(Time, r));
+        if (t < 1 || t > 1000000000)
+            return {Time, 2262};
+    }
+    if (blank(g.cell(Position, r)))
+        return {Position, 2263};
+    if (blank(g.cell(Bit, r)))
+        return {Bit, 2264};
+    if (!isInt && snmpTrimmed(g.cell(Bit, r)) != QLatin1String("0"))
+        return {Bit, 2265};
+    const qint64 bits = cellNumber(g.cell(NumBits, r));
+    if (isInt && (bits < 1 || bits > 64))
+        return {NumBits, 2266};
+    if (!isInt && (bits < 1 || bits > 16))
+        return {NumBits, 2267};
+    if (Check_Error_CommName_Desc(g.cell(Description, r), 1))
+        return {Description, 2277};
+    descs.append({g.cell(Description, r), SnmpCheckFault::Grid::Read, r});
+    std::array<QString, 4> parts;
+    if (!Split_IP_Text(g.cell(IP_Address, r), parts))
+        return {IP_Address, 2268};
+    if (blank(g.cell(Conversion, r)))
+        return {Conversion, 2285};
+    return {};
+}
+
+RowFault checkWriteRow(const GridTable &g, int r, QList<DescEntry> &descs)
+{
+    using namespace SnmpWriteCol;
+    const bool isInt = isIntType(g.cell(Type, r));
+    if (Check_Error_CommName_Desc(g.cell(Community_Name, r), 0))
+        return {Community_Name, 2278};
+    if (blank(g.cell(Type, r)))
+        return {Type, 2269};
+    if (blank(g.cell(Position, r)))
+        return {Position, 2270};
+    if (blank(g.cell(Bit, r)))
+        return {Bit, 2271};
+    if (!isInt && snmpTrimmed(g.cell(Bit, r)) != QLatin1String("0"))
+        return {Bit, 2272};
+    const qint64 bits = cellNumber(g.cell(NumBits, r));
+    if (isInt && (bits < 1 || bits > 64))
+        return {NumBits, 2273};
+    if (!isInt && (bits < 1 || bits > 16))
+        return {NumBits, 2274};
+    if (Check_Error_CommName_Desc(g.cell(Description, r), 1))
+        return {Description, 2279};
+    descs.append({g.cell(Description, r), SnmpCheckFault::Grid::Write, r});
+    if (blank(g.cell(Conversion, r)))
+        return {Conversion, 2286};
+    return {};
+}
+
+using RowCheck = RowFault (*)(const GridTable &, int, QList<DescEntry> &);
+
+// Runs one list's rules over its enabled rows, up to its first row with a
+// blank Community Name.
+std::optional<SnmpCheckFault> checkList(const GridTable &grid, SnmpCheckFault::Grid which,
+                                        RowCheck check, QList<DescEntry> &descs,
+                                        const TextTable &texts)
+{
+    for (int r = 1; r < grid.rowCount(); ++r) {
+        if (blank(grid.cell(2, r)))
+            break;
+        if (!isUpperY(grid.cell(1, r)))
+            continue;
+        const RowFault f = check(grid, r, descs);
+        if (f.messageIndex != 0) {
+            SnmpCheckFault fault;
+            fault.grid = which;
+            fault.row = r;
+            fault.column = f.column;
+            fault.messageIndex = f.messageIndex;
+            fault.message = texts.get(2260) + QString::number(r) + texts.get(f.messageIndex);
+            return fault;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+bool Check_Error_CommName_Desc(const QString &str, int Check_Type)
+{
+    if (str.isEmpty())
+        return false;
+    for (QChar c : str) {
+        if (!isAsciiAlnum(c))
+            return true;
+    }
+    if (Check_Type == 1) {
+        const QChar first = str.at(0);
+        if (first < u'a' || first > u'z')
+            return true;
+    }
+    return false;
+}
+
+std::optional<SnmpCheckFault> Controllo_dati(const GridTable &read, const GridTable &write,
+                                             const TextTable &texts)
+{
+    QList<DescEntry> descs; // SL_Check_Desc
+    if (auto f = checkList(read, SnmpCheckFault::Grid::Read, checkReadRow, descs, texts))
+        return f;
+    if (auto f = checkList(write, SnmpCheckFault::Grid::Write, checkWriteRow, descs, texts))
+        return f;
+    for (qsizetype i = 0; i < descs.size(); ++i) {
+        for (qsizetype j = i + 1; j < descs.size(); ++j) {
+            if (descs.at(i).text == descs.at(j).text) {
+                const DescEntry &later = descs.at(j);
+                SnmpCheckFault fault;
+                fault.grid = later.grid;
+                fault.row = later.row;
+                fault.column = later.grid == SnmpCheckFault::Grid::Read
+                    ? int(SnmpReadCol::Description)
+                    : int(SnmpWriteCol::Description);
+                fault.messageIndex = 2280;
+                fault.message = texts.get(2280);
+                return fault;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+QString checkSnmpTrapFile(const QString &path, const TextTable &texts)
+{
+    GridTable read = createSnmpReadGrid(texts);
+    GridTable write = createSnmpWriteGrid(texts);
+    readSnmpTrapFile(path, read, write);
+    const auto fault = Controllo_dati(read, write, texts);
+    return fault ? fault->message : QString();
+}

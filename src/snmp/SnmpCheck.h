@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class GridTable;
+class TextTable;
+
+// The checks the SNMP access-list editor runs before it saves.
+
+// True when str holds a character outside "0".."9", "A".."Z", "a".."z"; with
+// Check_Type 1 also when its first character is not a lower-case letter.
+// An empty str gives false.
+bool Check_Error_CommName_Desc(const QString &str, int Check_Type);
+
+// The first fault found by Controllo_dati.
+struct SnmpCheckFault
+{
+    enum class Grid { Read, Write };
+
+    Grid grid = Grid::Read;
+    // Grid row and column of the failing cell. For the description
+    // uniqueness fault: the row holding the later of the two equal
+    // descriptions, in the Description column.
+    int row = 0;
+    int column = 0;
+    // Text-table entry of the rule's message.
+    int messageIndex = 0;
+    // The text of the error box: "Error row " + row + rule message, or the
+    // uniqueness message alone.
+    QString message;
+};
+
+// Validates the enabled rows of both lists (each list ends at its first row
+// whose Community Name is blank) and the uniqueness of their descriptions
+// across both lists. Returns the first fault, or nothing when all is valid.
+std::optional<SnmpCheckFault> Controllo_dati(const GridTable &read, const GridTable &write,
+                                             const TextTable &texts);
+
+// Reads the SNMP access-list document at path as the editor does and
+// validates it. Returns an empty text when it passes (a missing file is an
+// empty access list, which passes), otherwise the first fault's message as
+// the editor shows it. Throws BrevantError when the document cannot be read.
+QString checkSnmpTrapFile(const QString &path, const TextTable &texts);

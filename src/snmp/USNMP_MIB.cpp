@@ -1,0 +1,220 @@
+#include "snmp/USNMP_MIB.h"
+
+#include "app/BrevantError.h"
+#include "app/Prompts.h"
+#include "app/UComon.h"
+#include "lang/TextTable.h"
+#include "snmp/SnmpAccessList.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QStringEncoder>
+
+namespace {
+
+QList<MibObject> enabledObjects(const QList<SnmpTrapRow> &rows)
+{
+    const QString enable = QStringLiteral("Enable");
+    const QString type = QStringLiteral("Type");
+    const QString description = QStringLiteral("Description");
+    QList<MibObject> objects;
+    for (const SnmpTrapRow &row : rows) {
+        const auto it = row.constFind(enable);
+        if (it == row.constEnd() || asciiUpper(*it) != QLatin1String("Y"))
+            continue;
+        MibObject o;
+        o.description = row.value(description);
+        const auto t = row.constFind(type);
+        o.isInteger = t != row.constEnd() && asciiUpper(*t) == QLatin1String("INT");
+        objects.append(o);
+    }
+    return objects;
+}
+
+QString quoted(const QString &text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+QString objectName(const MibObject &o, const QString &fallback, int n)
+{
+    return o.description.isEmpty() ? fallback + QString::number(n) : o.description;
+}
+
+// Encodes to Windows-1252; characters the code page lacks become "?".
+QByteArray toWindows1252(const QString &text)
+{
+    QStringEncoder encoder("windows-1252");
+    if (encoder.isValid()) {
+        QByteArray out = encoder.encode(text);
+        if (!encoder.hasError())
+            return out;
+        // Redo character by character so only the missing ones change.
+        out.clear();
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            qsizetype len = 1;
+            if (text.at(i).isHighSurrogate() && i + 1 < text.size()
+                && text.at(i + 1).isLowSurrogate())
+                len = 2;
+            QStringEncoder one("windows-1252");
+            const QByteArray b = one.encode(QStringView(text).mid(i, len));
+            out += one.hasError() ? QByteArray("?") : b;
+            i += len - 1;
+        }
+        return out;
+    }
+    // No converter available: the ASCII and Latin-1 range is the same in
+    // Windows-1252 except 0x80..0x9F, which Windows-1252 maps elsewhere.
+    QByteArray out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        out.append(u < 0x80 || (u >= 0xA0 && u <= 0xFF) ? char(u) : '?');
+    }
+    return out;
+}
+
+} // namespace
+
+MibObjectLists readMibObjects(const QString &snmpTrapFile)
+{
+    MibObjectLists lists;
+    if (!QFile::exists(snmpTrapFile))
+        return lists;
+    const SnmpTrapRows rows = loadSnmpTrapRows(snmpTrapFile);
+    lists.read = enabledObjects(rows.read);
+    lists.write = enabledObjects(rows.write);
+    return lists;
+}
+
+QStringList mibModuleLines(const MibObjectLists &objects)
+{
+    const QString lastUpdated = quoted(QStringLiteral("201701310000Z"));
+    QStringList l;
+    l << QStringLiteral("GATEWAY DEFINITIONS ::= BEGIN")
+      << QStringLiteral("IMPORTS")
+      << QStringLiteral("       MODULE-IDENTITY,OBJECT-TYPE")
+      << QStringLiteral("         FROM SNMPv2-SMI")
+      << QStringLiteral("         DisplayString, TimeStamp")
+      << QStringLiteral("         FROM SNMPv2-TC")
+      << QStringLiteral("         enterprises")
+      << QStringLiteral("         FROM RFC1155-SMI;")
+      << QString()
+      << QStringLiteral("identity MODULE-IDENTITY")
+      << QStringLiteral("    LAST-UPDATED ") + lastUpdated
+      << QStringLiteral("    ORGANIZATION ") + quoted(QString::fromUtf8(MibMaker::Organization))
+      << QStringLiteral("    CONTACT-INFO")
+      << QStringLiteral("\t \"") + QString::fromUtf8(MibMaker::Street)
+      << QStringLiteral("    ") + QString::fromUtf8(MibMaker::PostalCodeAndTown)
+      << QStringLiteral("    ") + QString::fromUtf8(MibMaker::Country)
+      << QStringLiteral("    email:    ") + QString::fromUtf8(MibMaker::Email)
+            + QLatin1Char('"')
+      << QStringLiteral("    DESCRIPTION")
+      << QStringLiteral("\t") + quoted(QStringLiteral("MIB objects for agent module "))
+      << QStringLiteral("    REVISION     ") + lastUpdated
+      << QStringLiteral("    DESCRIPTION")
+      << QStringLiteral("\t") + quoted(QStringLiteral("Corrected notification "))
+      << QStringLiteral("    REVISION     ") + quoted(QStringLiteral("200202060000Z"))
+      << QStringLiteral("    DESCRIPTION")
+      << QStringLiteral("\t") + quoted(QStringLiteral("First draft"))
+      << QStringLiteral("    ::= { vantrel 2 }")
+      << QStringLiteral("vantrel          OBJECT IDENTIFIER ::= { enterprises %1 }")
+             .arg(MibMaker::EnterpriseNumber)
+      << QStringLiteral("gateway OBJECT IDENTIFIER::= { vantrel 1 }")
+      << QStringLiteral("application OBJECT IDENTIFIER::= { gateway 1 }")
+      << QStringLiteral("data OBJECT IDENTIFIER::= { application 1 }")
+      << QStringLiteral("hellostring OBJECT-TYPE SYNTAX OCTET STRING MAX-ACCESS read-only  "
+                        "STATUS current  DESCRIPTION \"\" ::= { data 1}")
+      << QStringLiteral("countin  OBJECT-TYPE SYNTAX INTEGER       MAX-ACCESS read-only  "
+                        "STATUS current  DESCRIPTION \"\" ::= { data 2}")
+      << QStringLiteral("countout  OBJECT-TYPE SYNTAX INTEGER       MAX-ACCESS read-write "
+                        "STATUS current  DESCRIPTION \"\" ::= { data 3}")
+      << QStringLiteral("bufferin OBJECT IDENTIFIER::= { data 4 }");
+    for (int k = 1; k <= 8; ++k) {
+        l << QStringLiteral("bufferinblk%1 OBJECT-TYPE SYNTAX OCTET STRING MAX-ACCESS read-only "
+                            "STATUS current DESCRIPTION \"data block n.%1\" ::= { bufferin %1 }")
+                 .arg(k);
+    }
+    l << QStringLiteral(" bufferinval OBJECT IDENTIFIER::= { bufferin 9 }");
+
+    const QString readInt = QStringLiteral(
+        " OBJECT-TYPE SYNTAX INTEGER MAX-ACCESS read-only STATUS current DESCRIPTION");
+    const QString readStr = QStringLiteral(
+        " OBJECT-TYPE SYNTAX OCTET STRING MAX-ACCESS read-only STATUS current DESCRIPTION");
+    const QString writeInt = QStringLiteral(
+        " OBJECT-TYPE SYNTAX INTEGER MAX-ACCESS read-write STATUS current DESCRIPTION");
+    const QString writeStr = QStringLiteral(
+        " OBJECT-TYPE SYNTAX OCTET STRING MAX-ACCESS read-write STATUS current DESCRIPTION");
+    const QString trapInt = QStringLiteral(
+        " NOTIFICATION-TYPE SYNTAX INTEGER MAX-ACCESS read-only STATUS current DESCRIPTION");
+    const QString trapStr = QStringLiteral(
+        " NOTIFICATION-TYPE SYNTAX OCTET STRING MAX-ACCESS read-only STATUS current "
+        "DESCRIPTION");
+
+    for (int i = 0; i < objects.read.size(); ++i) {
+        const MibObject &o = objects.read.at(i);
+        const int n = i + 1;
+        l << objectName(o, QStringLiteral("bufferinval"), n) + (o.isInteger ? readInt : readStr)
+                + QLatin1Char(' ') + quoted(o.description)
+                + QStringLiteral(" ::= { bufferinval %1 }").arg(n);
+    }
+    l << QStringLiteral("bufferout OBJECT IDENTIFIER::= { data 5 }");
+    for (int k = 1; k <= 8; ++k) {
+        l << QStringLiteral("bufferoutblk%1 OBJECT-TYPE SYNTAX OCTET STRING MAX-ACCESS read-write "
+                            "STATUS current DESCRIPTION \"data block n.%1\" ::= { bufferout %1 }")
+                 .arg(k);
+    }
+    l << QStringLiteral(" bufferoutval OBJECT IDENTIFIER::= { bufferout 9 }");
+    for (int i = 0; i < objects.write.size(); ++i) {
+        const MibObject &o = objects.write.at(i);
+        const int n = i + 1;
+        l << objectName(o, QStringLiteral("bufferoutval"), n)
+                + (o.isInteger ? writeInt : writeStr) + QLatin1Char(' ') + quoted(o.description)
+                + QStringLiteral(" ::= { bufferoutval %1 }").arg(n);
+    }
+    l << QStringLiteral("traps OBJECT IDENTIFIER::= { application 2 }")
+      << QStringLiteral(" trapsval OBJECT IDENTIFIER::= { traps 1 }");
+    for (int i = 0; i < objects.read.size(); ++i) {
+        const MibObject &o = objects.read.at(i);
+        const int n = i + 1;
+        l << QStringLiteral("trapval%1").arg(n) + (o.isInteger ? trapInt : trapStr)
+                + QLatin1Char(' ') + quoted(o.description)
+                + QStringLiteral(" ::= { trapsval %1 }").arg(n);
+    }
+    l << QStringLiteral("END");
+    return l;
+}
+
+QByteArray mibModuleBytes(const MibObjectLists &objects)
+{
+    QString text;
+    for (const QString &line : mibModuleLines(objects)) {
+        text += line;
+        text += QLatin1String("\r\n");
+    }
+    return toWindows1252(text);
+}
+
+void writeMibFile(const QString &snmpTrapFile, const QString &target)
+{
+    const QByteArray bytes = mibModuleBytes(readMibObjects(snmpTrapFile));
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw BrevantError(QStringLiteral("%1: cannot be written: %2")
+                               .arg(QDir::toNativeSeparators(target), file.errorString()));
+}
+
+bool Create_SNMP_MIB(const QString &projectDir, const QString &snmpTrapFile,
+                     const TextTable &texts, Prompts &prompts)
+{
+    const QString target = prompts.chooseSaveFile(texts.get(53), projectDir,
+                                                  QString::fromLatin1(MibFileFilter),
+                                                  QString::fromLatin1(MibDefaultSuffix));
+    if (target.isEmpty())
+        return false;
+    if (QFile::exists(target) && !prompts.confirm(texts.get(1105)))
+        return false;
+    writeMibFile(snmpTrapFile, target);
+    return true;
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "app/Shell.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class Prompts;
+class TextTable;
+
+// The SNMP MIB writer: a MIB module describing the objects the converter's
+// SNMP agent offers for the active configuration.
+
+// The maker's registration and contact data written into the module.
+namespace MibMaker {
+// IANA private enterprise number of the maker's node "vantrel"
+// (1.3.6.1.4.1.EnterpriseNumber).
+inline constexpr int EnterpriseNumber = 32473;
+// ORGANIZATION clause: the maker's web site.
+inline constexpr const char *Organization = kMakerSite;
+// CONTACT-INFO clause.
+inline constexpr const char *Street = "Via dell'Esempio 12";
+inline constexpr const char *PostalCodeAndTown = "00000 Esempio";
+inline constexpr const char *Country = "Italy";
+inline constexpr const char *Email = "support@vantrel.example";
+} // namespace MibMaker
+
+// One enabled row of an access list as the module describes it.
+struct MibObject
+{
+    QString description;
+    bool isInteger = false;
+};
+
+// The read-object and write-object lists; an object's number is its 1-based
+// position in its list.
+struct MibObjectLists
+{
+    QList<MibObject> read;
+    QList<MibObject> write;
+};
+
+// Fills both lists from SNMP_Trap.xml: each row whose Enable in upper case is
+// "Y" (a row without Enable is left out), its Description as stored, of
+// integer type when Type in upper case is "INT". A missing file gives empty
+// lists. Throws BrevantError when the document cannot be read, is not
+// well-formed or lacks a list.
+MibObjectLists readMibObjects(const QString &snmpTrapFile);
+
+// The lines of the module, without line ends.
+QStringList mibModuleLines(const MibObjectLists &objects);
+
+// The file's bytes: every line followed by CR LF, in Windows-1252 (a
+// character that code page lacks becomes "?").
+QByteArray mibModuleBytes(const MibObjectLists &objects);
+
+// Reads snmpTrapFile and writes the module to target, replacing it. Throws
+// BrevantError when the document cannot be read (nothing is written then) or
+// the target cannot be written (an existing file is then left whole).
+void writeMibFile(const QString &snmpTrapFile, const QString &target);
+
+// The main window's "SNMP MIB" step: asks for the target file (starting in
+// projectDir); when it exists, asks 1105 and stops on No; then writes the
+// module. Returns true when a file was written, false when the user stopped.
+// Throws BrevantError as writeMibFile.
+bool Create_SNMP_MIB(const QString &projectDir, const QString &snmpTrapFile,
+                     const TextTable &texts, Prompts &prompts);
+
+// Filter and default suffix of the save prompt.
+inline constexpr const char *MibFileFilter = "Management Information Base (*.mib)";
+inline constexpr const char *MibDefaultSuffix = "mib";

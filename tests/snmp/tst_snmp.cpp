@@ -1,0 +1,972 @@
+#include "SnmpScriptedPrompts.h"
+
+#include "app/BrevantError.h"
+#include "grid/GridTable.h"
+#include "lang/TextTable.h"
+#include "snmp/SnmpAccessList.h"
+#include "snmp/SnmpCheck.h"
+#include "snmp/USNMP_MIB.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using Edits = QList<QPair<int, QString>>;
+Q_DECLARE_METATYPE(Edits)
+
+namespace {
+
+const QString kData = QStringLiteral(BREVANT_TEST_DATA "/snmp");
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.readAll();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// A document with the given row elements in each list.
+QByteArray document(const QByteArray &readRows, const QByteArray &writeRows)
+{
+    return "<SNMP_Trap><SNMP_Trap_Read>" + readRows + "</SNMP_Trap_Read><SNMP_Trap_Write>"
+        + writeRows + "</SNMP_Trap_Write></SNMP_Trap><!--SW_VERSION = 1.000-->";
+}
+
+QByteArray repeated(const QByteArray &row, int count)
+{
+    QByteArray out;
+    for (int i = 0; i < count; ++i)
+        out += row;
+    return out;
+}
+
+// The expected module: a fixture with LF line ends and the maker's data as
+// placeholders; the file has CR LF after every line.
+QByteArray expectedMib(const QString &fixture)
+{
+    QByteArray text = readAll(kData + QLatin1Char('/') + fixture);
+    text.replace("@ORGANIZATION@", MibMaker::Organization);
+    text.replace("@STREET@", MibMaker::Street);
+    text.replace("@TOWN@", MibMaker::PostalCodeAndTown);
+    text.replace("@COUNTRY@", MibMaker::Country);
+    text.replace("@EMAIL@", MibMaker::Email);
+    text.replace("@ENTERPRISE@", QByteArray::number(MibMaker::EnterpriseNumber));
+    text.replace("\n", "\r\n");
+    return text;
+}
+
+// Compares two module files line by line, so a failure names the line.
+void compareMib(const QByteArray &actual, const QByteArray &expected)
+{
+    QVERIFY(!expected.isEmpty());
+    QVERIFY2(actual.endsWith("\r\n"), "the last line must end with CR LF");
+    const QList<QByteArray> a = actual.split('\n');
+    const QList<QByteArray> e = expected.split('\n');
+    for (qsizetype i = 0; i < qMin(a.size(), e.size()); ++i)
+        QVERIFY2(a.at(i) == e.at(i),
+                 qPrintable(QStringLiteral("line %1: got [%2], expected [%3]")
+                                .arg(i + 1)
+                                .arg(QString::fromLatin1(a.at(i)), QString::fromLatin1(e.at(i)))));
+    QCOMPARE(a.size(), e.size());
+    QCOMPARE(actual, expected);
+}
+
+void setReadRow(GridTable &g, int r, const QString &description)
+{
+    const QStringList cells = {QStringLiteral("Y"),      QStringLiteral("Harbor"),
+                               QStringLiteral("Int"),    QStringLiteral("N"),
+                               QStringLiteral("N"),      QStringLiteral("N"),
+                               QString(),                QStringLiteral("0"),
+                               QStringLiteral("0"),      QStringLiteral("16"),
+                               description,              QStringLiteral("192.168.2.10"),
+                               QStringLiteral("None"),   QString()};
+    for (int c = 1; c <= cells.size(); ++c)
+        g.setCell(c, r, cells.at(c - 1));
+}
+
+void setWriteRow(GridTable &g, int r, const QString &description)
+{
+    const QStringList cells = {QStringLiteral("Y"),   QStringLiteral("Meadows"),
+                               QStringLiteral("Int"), QStringLiteral("100"),
+                               QStringLiteral("0"),   QStringLiteral("32"),
+                               description,           QStringLiteral("Float"),
+                               QString()};
+    for (int c = 1; c <= cells.size(); ++c)
+        g.setCell(c, r, cells.at(c - 1));
+}
+
+// Attribute names of the first row element of a list, in document order.
+QStringList firstRowAttributes(const QByteArray &doc, const QByteArray &list)
+{
+    const qsizetype start = doc.indexOf("<" + list + "><row ");
+    if (start < 0)
+        return {};
+    const qsizetype end = doc.indexOf("/>", start);
+    const QString row = QString::fromUtf8(doc.mid(start, end - start));
+    QStringList names;
+    static const QRegularExpression attr(QStringLiteral("\\s([A-Za-z_]+)=\""));
+    for (auto it = attr.globalMatch(row); it.hasNext();)
+        names.append(it.next().captured(1));
+    return names;
+}
+
+} // namespace
+
+class TestSnmp : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void gridDefinitions();
+    void gridTextsFollowTheTable();
+
+    void readAppliesDefaultsVerbatim();
+    void readMissingFileGivesEmptyLists();
+    void readErrors_data();
+    void readErrors();
+    void rowLimit_data();
+    void rowLimit();
+
+    void roundTrip();
+    void writeFormat();
+    void writeFailureKeepsFile();
+
+    void checkCommNameDesc_data();
+    void checkCommNameDesc();
+    void validation_data();
+    void validation();
+    void descriptionUniqueness_data();
+    void descriptionUniqueness();
+    void indexRowBuild();
+    void checkFile();
+
+    void mibEmptyLists_data();
+    void mibEmptyLists();
+    void mibTwoObjectsExample();
+    void mibWriteObjectsAndNumbering();
+    void mibEncoding();
+    void mibReadErrorsWriteNothing_data();
+    void mibReadErrorsWriteNothing();
+    void mibPromptFlow();
+    void mibCli();
+};
+
+void TestSnmp::gridDefinitions()
+{
+    const TextTable texts;
+    const GridTable read = createSnmpReadGrid(texts);
+    const GridTable write = createSnmpWriteGrid(texts);
+    QCOMPARE(read.rowCount(), 257);
+    QCOMPARE(write.rowCount(), 257);
+
+    const QStringList readHeaders = {
+        "N", "Enable", "Community Name", "Type", "On Change", "On CMD", "On Timer", "Time (ms)",
+        "Position", "Start Bit", "Num Bits/Bytes", "Description", "IP Address", "Conversion",
+        "Mnemonic"};
+    const QStringList writeHeaders = {"N", "Enable", "Community Name", "Type", "Position",
+                                      "Start Bit", "Num Bits/Bytes", "Description",
+                                      "Conversion", "Mnemonic"};
+    QCOMPARE(read.columnCount(), readHeaders.size());
+    QCOMPARE(write.columnCount(), writeHeaders.size());
+    for (int c = 0; c < readHeaders.size(); ++c)
+        QCOMPARE(read.cell(c, 0), readHeaders.at(c));
+    for (int c = 0; c < writeHeaders.size(); ++c)
+        QCOMPARE(write.cell(c, 0), writeHeaders.at(c));
+
+    using K = GridTable::Kind;
+    const QList<K> readKinds = {K::CheckBox, K::EditableList, K::FixedList, K::CheckBox,
+                                K::CheckBox, K::CheckBox,     K::Text,      K::FixedList,
+                                K::FixedList, K::Text,        K::Text,      K::Text,
+                                K::FixedList, K::Text};
+    const QList<K> writeKinds = {K::CheckBox, K::EditableList, K::FixedList, K::FixedList,
+                                 K::FixedList, K::Text,        K::Text,      K::FixedList,
+                                 K::Text};
+    for (int c = 1; c < read.columnCount(); ++c)
+        QVERIFY2(read.column(c).kind == readKinds.at(c - 1), qPrintable(QString::number(c)));
+    for (int c = 1; c < write.columnCount(); ++c)
+        QVERIFY2(write.column(c).kind == writeKinds.at(c - 1), qPrintable(QString::number(c)));
+
+    const QStringList conversions = {"None", "Float", "Float * 10", "Float * 100",
+                                     "Float / 10", "Float / 100"};
+    for (const GridTable *g : {&read, &write}) {
+        const bool isRead = g == &read;
+        const int position = isRead ? 8 : 4;
+        QCOMPARE(g->column(2).items, QStringList({"Harbor", "Meadows"}));
+        QCOMPARE(g->column(2).maxLength, 15);
+        QCOMPARE(g->column(3).items, QStringList({"Int", "String"}));
+        const QStringList positions = g->column(position).items;
+        QCOMPARE(positions.size(), 1440);
+        QCOMPARE(positions.first(), QStringLiteral("0"));
+        QCOMPARE(positions.last(), QStringLiteral("1439"));
+        QCOMPARE(g->column(position + 1).items,
+                 QStringList({"0", "1", "2", "3", "4", "5", "6", "7"}));
+        QCOMPARE(g->column(isRead ? 11 : 7).maxLength, 15);
+        QCOMPARE(g->column(isRead ? 13 : 8).items, conversions);
+        // Opening state: every row enabled and numbered, nothing else.
+        for (int r : {1, 128, 256}) {
+            QCOMPARE(g->cell(0, r), QString::number(r));
+            QCOMPARE(g->cell(1, r), QStringLiteral("Y"));
+            for (int c = 2; c < g->columnCount(); ++c)
+                QVERIFY(g->cell(c, r).isEmpty());
+        }
+    }
+
+    const QStringList readHints = snmpReadHints(texts);
+    const QStringList writeHints = snmpWriteHints(texts);
+    QCOMPARE(readHints.size(), 14);
+    QCOMPARE(writeHints.size(), 9);
+    QCOMPARE(readHints.at(0), QStringLiteral("Enable/Disable the Row with the SNMP Trap Request"));
+    QCOMPARE(readHints.at(8), QStringLiteral("Insert the Start Bit of Array where to Read the data"));
+    QCOMPARE(readHints.at(12), QStringLiteral("Select the Data Conversion from Float to Int"));
+    QCOMPARE(readHints.at(13), QStringLiteral("Insert a Description of SNMP Trap"));
+    QCOMPARE(writeHints.at(4), QStringLiteral("Insert the Start Bit of Array where to Write the data"));
+    QCOMPARE(writeHints.at(7), QStringLiteral("Select the Data Conversion from Int to Float"));
+    QCOMPARE(writeHints.at(8), QStringLiteral("Insert a Description of SNMP Trap"));
+}
+
+// Headers and hints come from the table at the moment they are set, so a
+// language change reaches them.
+void TestSnmp::gridTextsFollowTheTable()
+{
+    TextTable texts;
+    texts.set(2218, QStringLiteral("Comunita"));
+    texts.set(2282, QStringLiteral("Conversione"));
+    texts.set(2251, QStringLiteral("Nota"));
+    GridTable read = createSnmpReadGrid(texts);
+    GridTable write = createSnmpWriteGrid(texts);
+    QCOMPARE(read.cell(2, 0), QStringLiteral("Comunita"));
+    QCOMPARE(write.cell(8, 0), QStringLiteral("Conversione"));
+    QCOMPARE(snmpReadHints(texts).at(13), QStringLiteral("Nota"));
+
+    texts.set(2218, QStringLiteral("Community"));
+    setSnmpReadHeaders(read, texts);
+    QCOMPARE(read.cell(2, 0), QStringLiteral("Community"));
+}
+
+void TestSnmp::readAppliesDefaultsVerbatim()
+{
+    const TextTable texts;
+    GridTable read = createSnmpReadGrid(texts);
+    GridTable write = createSnmpWriteGrid(texts);
+    readSnmpTrapFile(kData + QStringLiteral("/defaults.xml"), read, write);
+
+    using namespace SnmpReadCol;
+    // Absent attributes: Enable "Y", trap flags "N", Conversion "None".
+    QCOMPARE(read.cell(Enable, 1), QStringLiteral("Y"));
+    QCOMPARE(read.cell(On_Change, 1), QStringLiteral("N"));
+    QCOMPARE(read.cell(On_Command, 1), QStringLiteral("N"));
+    QCOMPARE(read.cell(On_Timer, 1), QStringLiteral("N"));
+    QCOMPARE(read.cell(Conversion, 1), QStringLiteral("None"));
+    // Present values verbatim, blanks kept.
+    QCOMPARE(read.cell(Community_Name, 1), QStringLiteral(" Harbor "));
+    QCOMPARE(read.cell(IP_Address, 1), QStringLiteral(" 10.0.0.1 "));
+    QCOMPARE(read.cell(Bit, 1), QStringLiteral("3"));
+    QCOMPARE(read.cell(Mnemonic, 1), QStringLiteral("tank & level"));
+    // A row with only Enable and Community: other cells empty or defaulted.
+    QCOMPARE(read.cell(Enable, 2), QStringLiteral("N"));
+    QCOMPARE(read.cell(Community_Name, 2), QStringLiteral("x y"));
+    QCOMPARE(read.cell(Type, 2), QString());
+    QCOMPARE(read.cell(Position, 2), QString());
+    QCOMPARE(read.cell(On_Timer, 2), QStringLiteral("N"));
+    QCOMPARE(read.cell(Conversion, 2), QStringLiteral("None"));
+    // Rows past the document keep the opening state.
+    QCOMPARE(read.cell(Enable, 3), QStringLiteral("Y"));
+    QCOMPARE(read.cell(On_Change, 3), QString());
+    QCOMPARE(read.cell(Conversion, 3), QString());
+    // Index column counts enabled rows only.
+    QCOMPARE(read.cell(0, 1), QStringLiteral("1"));
+    QCOMPARE(read.cell(0, 2), QString());
+    QCOMPARE(read.cell(0, 3), QStringLiteral("2"));
+
+    QCOMPARE(write.cell(SnmpWriteCol::Enable, 1), QStringLiteral("Y"));
+    QCOMPARE(write.cell(SnmpWriteCol::Type, 1), QStringLiteral("String"));
+    QCOMPARE(write.cell(SnmpWriteCol::Conversion, 1), QStringLiteral("None"));
+    QCOMPARE(write.cell(SnmpWriteCol::Position, 1), QString());
+    QCOMPARE(write.cell(0, 2), QStringLiteral("2"));
+}
+
+void TestSnmp::readMissingFileGivesEmptyLists()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const TextTable texts;
+    GridTable read = createSnmpReadGrid(texts);
+    GridTable write = createSnmpWriteGrid(texts);
+    // Contents of an earlier opening are discarded.
+    setReadRow(read, 5, QStringLiteral("old"));
+    read.setCell(1, 7, QStringLiteral("N"));
+    setWriteRow(write, 1, QStringLiteral("old"));
+    readSnmpTrapFile(dir.filePath(QStringLiteral("SNMP_Trap.xml")), read, write);
+    for (const GridTable *g : {&read, &write}) {
+        for (int r = 1; r <= 256; ++r) {
+            QCOMPARE(g->cell(0, r), QString::number(r));
+            QCOMPARE(g->cell(1, r), QStringLiteral("Y"));
+            for (int c = 2; c < g->columnCount(); ++c)
+                QVERIFY(g->cell(c, r).isEmpty());
+        }
+    }
+}
+
+void TestSnmp::readErrors_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("mustContain");
+
+    QTest::newRow("not well-formed")
+        << QByteArray("<SNMP_Trap>\n<SNMP_Trap_Read>\n<row Enable=\"Y\">\n</SNMP_Trap_Read>")
+        << QStringList({"line 4", "column "});
+    QTest::newRow("empty file") << QByteArray() << QStringList({"line "});
+    QTest::newRow("no write list")
+        << QByteArray("<SNMP_Trap><SNMP_Trap_Read/></SNMP_Trap>")
+        << QStringList({"SNMP_Trap_Write"});
+    QTest::newRow("no read list")
+        << QByteArray("<SNMP_Trap><SNMP_Trap_Write/></SNMP_Trap>")
+        << QStringList({"SNMP_Trap_Read"});
+    // The lists are looked up under the first node; a comment ahead of the
+    // root hides them.
+    QTest::newRow("comment before root")
+        << QByteArray("<!--x--><SNMP_Trap><SNMP_Trap_Read/><SNMP_Trap_Write/></SNMP_Trap>")
+        << QStringList({"SNMP_Trap_Read"});
+}
+
+// A document that cannot be read stops with an error naming the file and
+// leaves the grids as they were.
+void TestSnmp::readErrors()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, mustContain);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("SNMP_Trap.xml"));
+    writeBytes(path, content);
+
+    const TextTable texts;
+    GridTable read = createSnmpReadGrid(texts);
+    GridTable write = createSnmpWriteGrid(texts);
+    setReadRow(read, 1, QStringLiteral("kept"));
+    bool thrown = false;
+    try {
+        readSnmpTrapFile(path, read, write);
+    } catch (const BrevantError &e) {
+        thrown = true;
+        QVERIFY2(e.text().contains(QDir::toNativeSeparators(path)), qPrintable(e.text()));
+        for (const QString &s : mustContain)
+            QVERIFY2(e.text().contains(s), qPrintable(e.text()));
+    }
+    QVERIFY(thrown);
+    QCOMPARE(read.cell(SnmpReadCol::Description, 1), QStringLiteral("kept"));
+}
+
+void TestSnmp::rowLimit_data()
+{
+    QTest::addColumn<int>("readRows");
+    QTest::addColumn<int>("writeRows");
+    QTest::addColumn<QString>("failingList");
+
+    QTest::newRow("256 each fit") << 256 << 256 << QString();
+    QTest::newRow("257 read") << 257 << 1 << QStringLiteral("SNMP_Trap_Read");
+    QTest::newRow("257 write") << 0 << 257 << QStringLiteral("SNMP_Trap_Write");
+}
+
+// More rows than the grid holds would silently lose the rows past 256 on the
+// next save; the readers refuse such a document instead.
+void TestSnmp::rowLimit()
+{
+    QFETCH(int, readRows);
+    QFETCH(int, writeRows);
+    QFETCH(QString, failingList);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("SNMP_Trap.xml"));
+    const QByteArray readRow = "<row Enable=\"Y\" Community_Name=\"c\" Description=\"last\"/>";
+    const QByteArray writeRow = "<row Community_Name=\"w\" Type=\"Int\"/>";
+    writeBytes(path, document(repeated(readRow, readRows), repeated(writeRow, writeRows)));
+
+    const TextTable texts;
+    GridTable read = createSnmpReadGrid(texts);
+    GridTable write = createSnmpWriteGrid(texts);
+    if (failingList.isEmpty()) {
+        readSnmpTrapFile(path, read, write);
+        QCOMPARE(read.cell(SnmpReadCol::Description, 256), QStringLiteral("last"));
+        QCOMPARE(write.cell(SnmpWriteCol::Community_Name, 256), QStringLiteral("w"));
+        QCOMPARE(readMibObjects(path).read.size(), 256);
+        return;
+    }
+    for (int reader = 0; reader < 2; ++reader) {
+        bool thrown = false;
+        try {
+            if (reader == 0)
+                readSnmpTrapFile(path, read, write);
+            else
+                readMibObjects(path);
+        } catch (const BrevantError &e) {
+            thrown = true;
+            QVERIFY2(e.text().contains(failingList), qPrintable(e.text()));
+            QVERIFY2(e.text().contains(QStringLiteral("256")), qPrintable(e.text()));
+        }
+        QVERIFY2(thrown, reader == 0 ? "grid reader" : "MIB reader");
+    }
+}
+
+// Every cell of the listed rows comes back as it was, blanks and markup
+// characters included; rows below the first blank Community Name are not
+// written.
+void TestSnmp::roundTrip()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("SNMP_Trap.xml"));
+    const TextTable texts;
+    GridTable read = createSnmpReadGrid(texts);
+    GridTable write = createSnmpWriteGrid(texts);
+
+    setReadRow(read, 1, QStringLiteral("temp"));
+    // A disabled row with odd values is written unchanged.
+    for (int c = 1; c < read.columnCount(); ++c)
+        read.setCell(c, 2, QStringLiteral(" v%1 <&>\"'\t ").arg(c));
+    read.setCell(SnmpReadCol::Enable, 2, QStringLiteral("N"));
+    read.setCell(SnmpReadCol::Mnemonic, 2, QString::fromUtf8("Temperatur \xc3\xa4 \xe2\x82\xac"));
+    read.setCell(SnmpReadCol::On_Timer, 2, QString());
+    // Row 3 ends the list; row 4 is not written.
+    read.setCell(SnmpReadCol::Community_Name, 3, QStringLiteral(" \t "));
+    setReadRow(read, 4, QStringLiteral("lost"));
+    setWriteRow(write, 1, QStringLiteral("sp"));
+    write.setCell(SnmpWriteCol::Mnemonic, 1, QStringLiteral("  spaced  "));
+
+    writeSnmpTrapFile(path, read, write);
+
+    GridTable read2 = createSnmpReadGrid(texts);
+    GridTable write2 = createSnmpWriteGrid(texts);
+    readSnmpTrapFile(path, read2, write2);
+    for (int r = 1; r <= 2; ++r)
+        for (int c = 1; c < read.columnCount(); ++c)
+            QCOMPARE(read2.cell(c, r), read.cell(c, r));
+    for (int c = 1; c < write.columnCount(); ++c)
+        QCOMPARE(write2.cell(c, 1), write.cell(c, 1));
+    QCOMPARE(read2.cell(SnmpReadCol::Community_Name, 3), QString());
+    QCOMPARE(read2.cell(SnmpReadCol::Description, 4), QString());
+    QCOMPARE(write2.cell(SnmpWriteCol::Community_Name, 2), QString());
+    QCOMPARE(read2.cell(0, 2), QString());
+    QCOMPARE(read2.cell(0, 3), QStringLiteral("2"));
+}
+
+void TestSnmp::writeFormat()
+{
+    const TextTable texts;
+    GridTable read = createSnmpReadGrid(texts);
+    GridTable write = createSnmpWriteGrid(texts);
+    setReadRow(read, 1, QStringLiteral("a"));
+    setReadRow(read, 2, QStringLiteral("b"));
+    setWriteRow(write, 1, QStringLiteral("c"));
+    const QByteArray doc = snmpTrapDocument(read, write);
+
+    QVERIFY2(doc.startsWith("<SNMP_Trap><SNMP_Trap_Read><row "), doc.constData());
+    QVERIFY2(doc.endsWith("</SNMP_Trap_Write></SNMP_Trap><!--SW_VERSION = 1.000-->"),
+             doc.constData());
+    QVERIFY(!doc.contains('\n'));
+    QCOMPARE(doc.count("<row "), 3);
+    QCOMPARE(firstRowAttributes(doc, "SNMP_Trap_Read"),
+             QStringList({"Enable", "Community_Name", "Type", "On_Change", "On_Command",
+                          "On_Timer", "Time", "Position", "Bit", "NumBits", "Description",
+                          "IP_Address", "Conversion", "Mnemonic"}));
+    QCOMPARE(firstRowAttributes(doc, "SNMP_Trap_Write"),
+             QStringList({"Enable", "Community_Name", "Type", "Position", "Bit", "NumBits",
+                          "Description", "Conversion", "Mnemonic"}));
+
+    // Empty lists still write both list elements.
+    const QByteArray empty = snmpTrapDocument(createSnmpReadGrid(texts), createSnmpWriteGrid(texts));
+    QVERIFY2(empty.contains("SNMP_Trap_Read") && empty.contains("SNMP_Trap_Write"),
+             empty.constData());
+    QVERIFY(!empty.contains("<row"));
+}
+
+void TestSnmp::writeFailureKeepsFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const TextTable texts;
+    const GridTable read = createSnmpReadGrid(texts);
+    const GridTable write = createSnmpWriteGrid(texts);
+    const QString bad = dir.filePath(QStringLiteral("missing/SNMP_Trap.xml"));
+    bool thrown = false;
+    try {
+        writeSnmpTrapFile(bad, read, write);
+    } catch (const BrevantError &e) {
+        thrown = true;
+        QVERIFY2(e.text().contains(QDir::toNativeSeparators(bad)), qPrintable(e.text()));
+    }
+    QVERIFY(thrown);
+}
+
+void TestSnmp::checkCommNameDesc_data()
+{
+    QTest::addColumn<QString>("str");
+    QTest::addColumn<int>("checkType");
+    QTest::addColumn<bool>("isError");
+
+    QTest::newRow("empty 0") << "" << 0 << false;
+    QTest::newRow("empty 1") << "" << 1 << false;
+    QTest::newRow("letters digits 0") << "Harbor2" << 0 << false;
+    QTest::newRow("lower then digits 1") << "abc123" << 1 << false;
+    QTest::newRow("capital first 0") << "Abc" << 0 << false;
+    QTest::newRow("capital first 1") << "Abc" << 1 << true;
+    QTest::newRow("digit first 0") << "1abc" << 0 << false;
+    QTest::newRow("digit first 1") << "1abc" << 1 << true;
+    QTest::newRow("underscore") << "a_b" << 0 << true;
+    QTest::newRow("inner blank") << "a b" << 1 << true;
+    QTest::newRow("leading blank") << " abc" << 0 << true;
+    QTest::newRow("accented letter") << QString::fromUtf8("caf\xc3\xa9") << 0 << true;
+    QTest::newRow("z and Z bounds") << "zZ09" << 1 << false;
+    QTest::newRow("char after z") << "a{" << 0 << true;
+}
+
+void TestSnmp::checkCommNameDesc()
+{
+    QFETCH(QString, str);
+    QFETCH(int, checkType);
+    QFETCH(bool, isError);
+    QCOMPARE(Check_Error_CommName_Desc(str, checkType), isError);
+}
+
+void TestSnmp::validation_data()
+{
+    QTest::addColumn<bool>("inWrite");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<Edits>("edits");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("message"); // empty: the lists pass
+
+    const QString q = QStringLiteral("\"a\"..\"z\", \"A\"..\"Z\" and \"0\"..\"9\"");
+    const QString readComm =
+        QStringLiteral("!! [SNMP Read] Community Name is not correct (allowed characters are %1)").arg(q);
+    const QString readDesc = QStringLiteral(
+        "!! [SNMP Read] Description is not correct (allowed characters are %1). First character "
+        "must be a letter and must be lowercase").arg(q);
+    const QString writeComm =
+        QStringLiteral("!! [SNMP Write] Community Name is not correct (allowed characters are %1)").arg(q);
+    const QString writeDesc = QStringLiteral(
+        "!! [SNMP Write] Descrtiption is not correct (allowed characters are %1). First character "
+        "must be a letter and must be lowercase").arg(q);
+    auto row = [](const char *name, bool inWrite, int r, Edits edits, int column,
+                  const QString &msg) {
+        QTest::newRow(name) << inWrite << r << edits << column
+                            << (msg.isEmpty() ? QString()
+                                              : QStringLiteral("Error row %1").arg(r) + msg);
+    };
+    using namespace SnmpReadCol;
+    namespace W = SnmpWriteCol;
+
+    row("valid lists", false, 1, {}, 0, {});
+    // Read rules in order.
+    row("r1 community blank inside", false, 2, {{Community_Name, "Har bor"}}, Community_Name, readComm);
+    row("r1 community leading blank", false, 1, {{Community_Name, " Harbor"}}, Community_Name, readComm);
+    row("r2 type empty", false, 2, {{Type, ""}}, Type, "!! [SNMP Read] Type must be selected");
+    row("r2 type blank", false, 1, {{Type, "  "}}, Type, "!! [SNMP Read] Type must be selected");
+    const QString timeMsg = "!! [SNMP Read] Time must be between 1 and 1000000000 ms";
+    row("r3 timer on, time empty", false, 1, {{On_Timer, "Y"}, {Time, ""}}, Time, timeMsg);
+    row("r3 timer on, time 0", false, 1, {{On_Timer, "Y"}, {Time, "0"}}, Time, timeMsg);
+    row("r3 timer on, time too big", false, 1, {{On_Timer, "Y"}, {Time, "1000000001"}}, Time, timeMsg);
+    row("r3 timer on, time blank after", false, 1, {{On_Timer, "Y"}, {Time, "10 "}}, Time, timeMsg);
+    row("r3 timer y lower case", false, 1, {{On_Timer, "y"}, {Time, ""}}, Time, timeMsg);
+    row("r3 timer on, time 1", false, 1, {{On_Timer, "Y"}, {Time, "1"}}, 0, {});
+    row("r3 timer on, time max", false, 1, {{On_Timer, "Y"}, {Time, "1000000000"}}, 0, {});
+    row("r3 timer off, time empty", false, 1, {{On_Timer, "N"}, {Time, ""}}, 0, {});
+    row("r4 position empty", false, 1, {{Position, " "}}, Position,
+        "!! [SNMP Read] Position must be selected");
+    row("r5 start bit empty", false, 1, {{Bit, ""}}, Bit, "!! [SNMP Read] Start Bit must be selected");
+    row("r6 string start bit 3", false, 1, {{Type, "String"}, {Bit, "3"}}, Bit,
+        "!! [SNMP Read] Start Bit must be 0 if Type is String");
+    row("r6 string start bit 0 blanks", false, 1, {{Type, "String"}, {Bit, " 0 "}}, 0, {});
+    row("r6 int start bit 7", false, 1, {{Bit, "7"}}, 0, {});
+    const QString bitsMsg = "!! [SNMP Read] Num Bits/Bytes must be between 1 and 64 bits";
+    const QString bytesMsg = "!! [SNMP Read] Num Bits/Bytes must be between 1 and 16 bytes";
+    row("r7 int 65", false, 1, {{NumBits, "65"}}, NumBits, bitsMsg);
+    row("r7 int 0", false, 1, {{NumBits, "0"}}, NumBits, bitsMsg);
+    row("r7 int not a number", false, 1, {{NumBits, " 8"}}, NumBits, bitsMsg);
+    row("r7 int 64", false, 1, {{NumBits, "64"}}, 0, {});
+    row("r7 INT upper case 64", false, 1, {{Type, "INT"}, {NumBits, "64"}}, 0, {});
+    row("r7 string 17", false, 1, {{Type, "String"}, {NumBits, "17"}}, NumBits, bytesMsg);
+    row("r7 other type is string", false, 1, {{Type, "Integer"}, {NumBits, "32"}}, NumBits, bytesMsg);
+    row("r7 string 16", false, 1, {{Type, "String"}, {NumBits, "16"}}, 0, {});
+    row("r8 capital first", false, 1, {{Description, "Temp"}}, Description, readDesc);
+    row("r8 digit first", false, 1, {{Description, "1temp"}}, Description, readDesc);
+    row("r8 underscore", false, 1, {{Description, "te_mp"}}, Description, readDesc);
+    row("r8 blank", false, 1, {{Description, "te mp"}}, Description, readDesc);
+    row("r8 letters digits", false, 1, {{Description, "temp12"}}, 0, {});
+    row("r8 empty", false, 1, {{Description, ""}}, 0, {});
+    const QString ipMsg = "!! [SNMP Read] IP Address must be a valid TCP IP Address (Ex. 192.168.1.125)";
+    row("r9 three parts", false, 1, {{IP_Address, "1.2.3"}}, IP_Address, ipMsg);
+    row("r9 octet 256", false, 1, {{IP_Address, "1.2.3.256"}}, IP_Address, ipMsg);
+    row("r9 empty", false, 1, {{IP_Address, ""}}, IP_Address, ipMsg);
+    row("r9 blanks around parts", false, 1, {{IP_Address, " 192 . 168 . 2 . 205 "}}, 0, {});
+    row("r10 conversion empty", false, 1, {{Conversion, ""}}, Conversion,
+        "!! [SNMP Read] Conversion must be selected");
+    row("rules in order", false, 1, {{Type, ""}, {Position, ""}}, Type,
+        "!! [SNMP Read] Type must be selected");
+    // Which rows are checked.
+    row("disabled row not checked", false, 2, {{Enable, "N"}, {Community_Name, "bad name"}}, 0, {});
+    row("enable y lower case is checked", false, 2, {{Enable, "y"}, {Type, ""}}, Type,
+        "!! [SNMP Read] Type must be selected");
+    row("enable with blank is disabled", false, 2, {{Enable, " Y"}, {Type, ""}}, 0, {});
+
+    // Write rules in order.
+    row("w community", true, 1, {{W::Community_Name, "Mead-ows"}}, W::Community_Name, writeComm);
+    row("w type", true, 1, {{W::Type, ""}}, W::Type, "!! [SNMP Write] Type must be selected");
+    row("w position", true, 1, {{W::Position, ""}}, W::Position,
+        "!! [SNMP Write] Position must be selected");
+    row("w start bit", true, 1, {{W::Bit, ""}}, W::Bit, "!! [SNMP Write] Start Bit must be selected");
+    row("w string start bit 1", true, 1, {{W::Type, "String"}, {W::Bit, "1"}, {W::NumBits, "4"}},
+        W::Bit, "!! [SNMP Write] Start Bit must be 0 if Type is String");
+    row("w int 65", true, 1, {{W::NumBits, "65"}}, W::NumBits,
+        "!! [SNMP Write] Num Bits/Bytes must be between 1 and 64 bits");
+    row("w string 17", true, 1, {{W::Type, "String"}, {W::NumBits, "17"}}, W::NumBits,
+        "!! [SNMP Write] Num Bits/Bytes must be between 1 and 16 bytes");
+    row("w string 0", true, 1, {{W::Type, "String"}, {W::NumBits, "0"}}, W::NumBits,
+        "!! [SNMP Write] Num Bits/Bytes must be between 1 and 16 bytes");
+    row("w description", true, 1, {{W::Description, "Setpoint"}}, W::Description, writeDesc);
+    row("w conversion", true, 1, {{W::Conversion, " "}}, W::Conversion,
+        "!! [SNMP Write] Conversion must be selected");
+    row("w string valid", true, 1, {{W::Type, "String"}, {W::NumBits, "16"}}, 0, {});
+    row("w disabled not checked", true, 1, {{W::Enable, "N"}, {W::Type, ""}}, 0, {});
+}
+
+void TestSnmp::validation()
+{
+    QFETCH(bool, inWrite);
+    QFETCH(int, row);
+    QFETCH(Edits, edits);
+    QFETCH(int, column);
+    QFETCH(QString, message);
+
+    const TextTable texts;
+    GridTable read = createSnmpReadGrid(texts);
+    GridTable write = createSnmpWriteGrid(texts);
+    setReadRow(read, 1, QStringLiteral("temp"));
+    setReadRow(read, 2, QStringLiteral("level"));
+    setWriteRow(write, 1, QStringLiteral("setpoint"));
+    GridTable &target = inWrite ? write : read;
+    for (const auto &e : edits)
+        target.setCell(e.first, row, e.second);
+
+    const auto fault = Controllo_dati(read, write, texts);
+    if (message.isEmpty()) {
+        QVERIFY2(!fault, fault ? qPrintable(fault->message) : "");
+        return;
+    }
+    QVERIFY(fault);
+    QCOMPARE(fault->message, message);
+    QCOMPARE(fault->grid, inWrite ? SnmpCheckFault::Grid::Write : SnmpCheckFault::Grid::Read);
+    QCOMPARE(fault->row, row);
+    QCOMPARE(fault->column, column);
+    QCOMPARE(texts.get(fault->messageIndex), message.mid(message.indexOf(u'!')));
+}
+
+void TestSnmp::descriptionUniqueness_data()
+{
+    QTest::addColumn<QStringList>("readDescs");  // one enabled read row each
+    QTest::addColumn<QStringList>("writeDescs"); // one enabled write row each
+    QTest::addColumn<bool>("inWrite");           // grid of the reported row
+    QTest::addColumn<int>("row");                // 0: the lists pass
+
+    QTest::newRow("all different") << QStringList({"a", "b"}) << QStringList({"c"}) << false << 0;
+    QTest::newRow("read and write equal")
+        << QStringList({"temp"}) << QStringList({"temp"}) << true << 1;
+    QTest::newRow("two read rows equal")
+        << QStringList({"a", "b", "a"}) << QStringList({"c"}) << false << 3;
+    QTest::newRow("two write rows equal")
+        << QStringList({"a"}) << QStringList({"b", "b"}) << true << 2;
+    QTest::newRow("two empty descriptions") << QStringList({"", ""}) << QStringList() << false << 2;
+    QTest::newRow("one empty description") << QStringList({""}) << QStringList({"b"}) << false << 0;
+    QTest::newRow("case differs") << QStringList({"abc"}) << QStringList({"abC"}) << false << 0;
+}
+
+void TestSnmp::descriptionUniqueness()
+{
+    QFETCH(QStringList, readDescs);
+    QFETCH(QStringList, writeDescs);
+    QFETCH(bool, inWrite);
+    QFETCH(int, row);
+
+    const TextTable texts;
+    GridTable read = createSnmpReadGrid(texts);
+    GridTable write = createSnmpWriteGrid(texts);
+    for (int i = 0; i < readDescs.size(); ++i)
+        setReadRow(read, i + 1, readDescs.at(i));
+    for (int i = 0; i < writeDescs.size(); ++i)
+        setWriteRow(write, i + 1, writeDescs.at(i));
+
+    const auto fault = Controllo_dati(read, write, texts);
+    if (row == 0) {
+        QVERIFY2(!fault, fault ? qPrintable(fault->message) : "");
+        return;
+    }
+    QVERIFY(fault);
+    QCOMPARE(fault->message, QStringLiteral("Error!! The Descriptions must be all differents"));
+    QCOMPARE(fault->grid, inWrite ? SnmpCheckFault::Grid::Write : SnmpCheckFault::Grid::Read);
+    QCOMPARE(fault->row, row);
+    QCOMPARE(fault->column, inWrite ? int(SnmpWriteCol::Description) : int(SnmpReadCol::Description));
+}
+
+void TestSnmp::indexRowBuild()
+{
+    const TextTable texts;
+    GridTable grid = createSnmpReadGrid(texts);
+    // Three enabled rows; Enable cleared on row 2 gives 1, empty, 2.
+    grid.setCell(1, 2, QStringLiteral("N"));
+    grid.setCell(1, 4, QString());
+    grid.setCell(1, 5, QStringLiteral("y"));
+    grid.setCell(1, 6, QStringLiteral(" Y"));
+    grid.setCell(0, 7, QStringLiteral("stale"));
+    Index_Row_Build(grid);
+    const QStringList expected = {"1", "", "2", "", "3", "", "4"};
+    for (int r = 1; r <= expected.size(); ++r)
+        QCOMPARE(grid.cell(0, r), expected.at(r - 1));
+    QCOMPARE(grid.cell(0, 256), QStringLiteral("253"));
+    // The header row is left alone.
+    QCOMPARE(grid.cell(0, 0), QStringLiteral("N"));
+
+    GridTable write = createSnmpWriteGrid(texts);
+    write.setCell(1, 1, QStringLiteral("N"));
+    Index_Row_Build(write);
+    QCOMPARE(write.cell(0, 1), QString());
+    QCOMPARE(write.cell(0, 2), QStringLiteral("1"));
+}
+
+void TestSnmp::checkFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    TextTable texts;
+    const QString path = dir.filePath(QStringLiteral("SNMP_Trap.xml"));
+    QCOMPARE(checkSnmpTrapFile(path, texts), QString()); // missing: empty lists
+    QCOMPARE(checkSnmpTrapFile(kData + QStringLiteral("/two_objects/SNMP_Trap.xml"), texts),
+             QString());
+
+    // The second read row lacks its Type; the message is the editor's.
+    writeBytes(path, document("<row Community_Name=\"c\" Type=\"Int\" Position=\"0\" Bit=\"0\" "
+                              "NumBits=\"8\" Description=\"a\" IP_Address=\"1.2.3.4\"/>"
+                              "<row Community_Name=\"c\" Position=\"1\"/>",
+                              ""));
+    QCOMPARE(checkSnmpTrapFile(path, texts),
+             QStringLiteral("Error row 2!! [SNMP Read] Type must be selected"));
+    texts.set(2260, QStringLiteral("Riga "));
+    QCOMPARE(checkSnmpTrapFile(path, texts),
+             QStringLiteral("Riga 2!! [SNMP Read] Type must be selected"));
+
+    writeBytes(path, "<SNMP_Trap><SNMP_Trap_Read>");
+    QVERIFY_THROWS_EXCEPTION(BrevantError, checkSnmpTrapFile(path, texts));
+}
+
+void TestSnmp::mibEmptyLists_data()
+{
+    QTest::addColumn<QByteArray>("content"); // empty: no SNMP_Trap.xml
+
+    QTest::newRow("no document") << QByteArray();
+    QTest::newRow("empty lists") << document("", "");
+    QTest::newRow("only disabled rows")
+        << document("<row Enable=\"N\" Description=\"a\"/><row Description=\"b\"/>",
+                    "<row Enable=\"\" Description=\"c\"/>");
+}
+
+void TestSnmp::mibEmptyLists()
+{
+    QFETCH(QByteArray, content);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString doc = dir.filePath(QStringLiteral("SNMP_Trap.xml"));
+    if (!content.isEmpty())
+        writeBytes(doc, content);
+    const QString target = dir.filePath(QStringLiteral("out.mib"));
+    writeMibFile(doc, target);
+    compareMib(readAll(target), expectedMib(QStringLiteral("mib_empty.mib")));
+}
+
+// Enabled read rows: an integer row described temperature and a string row
+// without description (with a disabled row between them, a lower-case "y",
+// and write rows that are disabled or lack Enable).
+void TestSnmp::mibTwoObjectsExample()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString target = dir.filePath(QStringLiteral("out.mib"));
+    writeMibFile(kData + QStringLiteral("/two_objects/SNMP_Trap.xml"), target);
+    compareMib(readAll(target), expectedMib(QStringLiteral("mib_two_objects.mib")));
+}
+
+void TestSnmp::mibWriteObjectsAndNumbering()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString doc = dir.filePath(QStringLiteral("SNMP_Trap.xml"));
+    writeBytes(doc, document("<row Enable=\"Y\" Type=\"int\" Description=\"first\"/>"
+                             "<row Enable=\"N\" Type=\"Int\" Description=\"off\"/>"
+                             "<row Enable=\"Y\" Description=\"third\"/>",
+                             "<row Enable=\"Y\" Type=\"String\" Description=\"sp\"/>"
+                             "<row Enable=\"Y\" Type=\"INT\"/>"));
+    const QStringList lines = mibModuleLines(readMibObjects(doc));
+    const QStringList expected = {
+        "first OBJECT-TYPE SYNTAX INTEGER MAX-ACCESS read-only STATUS current DESCRIPTION "
+        "\"first\" ::= { bufferinval 1 }",
+        "third OBJECT-TYPE SYNTAX OCTET STRING MAX-ACCESS read-only STATUS current DESCRIPTION "
+        "\"third\" ::= { bufferinval 2 }",
+        "sp OBJECT-TYPE SYNTAX OCTET STRING MAX-ACCESS read-write STATUS current DESCRIPTION "
+        "\"sp\" ::= { bufferoutval 1 }",
+        "bufferoutval2 OBJECT-TYPE SYNTAX INTEGER MAX-ACCESS read-write STATUS current "
+        "DESCRIPTION \"\" ::= { bufferoutval 2 }",
+        "trapval1 NOTIFICATION-TYPE SYNTAX INTEGER MAX-ACCESS read-only STATUS current "
+        "DESCRIPTION \"first\" ::= { trapsval 1 }",
+        "trapval2 NOTIFICATION-TYPE SYNTAX OCTET STRING MAX-ACCESS read-only STATUS current "
+        "DESCRIPTION \"third\" ::= { trapsval 2 }",
+    };
+    int at = -1;
+    for (const QString &e : expected) {
+        const int found = lines.indexOf(e);
+        QVERIFY2(found > at, qPrintable(e));
+        at = found;
+    }
+    QCOMPARE(lines.indexOf(expected.at(2)) - 1,
+             lines.indexOf(QStringLiteral(" bufferoutval OBJECT IDENTIFIER::= { bufferout 9 }")));
+    // The write list yields no notifications.
+    QCOMPARE(lines.filter(QStringLiteral("NOTIFICATION-TYPE")).size(), 2);
+    QCOMPARE(lines.size(), 56 + 6);
+}
+
+// The file is Windows-1252; a character the code page lacks becomes "?".
+void TestSnmp::mibEncoding()
+{
+    MibObjectLists objects;
+    objects.read.append({QString::fromUtf8("t\xc3\xa9mp\xe2\x82\xac\xe4\xb8\xad"), true});
+    const QByteArray bytes = mibModuleBytes(objects);
+    QVERIFY(bytes.contains("t\xe9mp\x80?\" ::= { bufferinval 1 }\r\n"));
+    QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
+}
+
+void TestSnmp::mibReadErrorsWriteNothing_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("not well-formed") << QByteArray("<SNMP_Trap><SNMP_Trap_Read>\n<row>");
+    QTest::newRow("no write list") << QByteArray("<SNMP_Trap><SNMP_Trap_Read/></SNMP_Trap>");
+}
+
+void TestSnmp::mibReadErrorsWriteNothing()
+{
+    QFETCH(QByteArray, content);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString doc = dir.filePath(QStringLiteral("SNMP_Trap.xml"));
+    writeBytes(doc, content);
+    const QString target = dir.filePath(QStringLiteral("out.mib"));
+    writeBytes(target, "earlier");
+    QVERIFY_THROWS_EXCEPTION(BrevantError, writeMibFile(doc, target));
+    QCOMPARE(readAll(target), QByteArray("earlier"));
+}
+
+void TestSnmp::mibPromptFlow()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const TextTable texts;
+    const QString doc = dir.filePath(QStringLiteral("SNMP_Trap.xml"));
+    const QString target = dir.filePath(QStringLiteral("gateway.mib"));
+    const QByteArray module = expectedMib(QStringLiteral("mib_empty.mib"));
+
+    {   // Cancelled prompt: nothing written, nothing asked.
+        SnmpScriptedPrompts prompts;
+        QVERIFY(!Create_SNMP_MIB(dir.path(), doc, texts, prompts));
+        QCOMPARE(prompts.saveRequests.size(), 1);
+        QCOMPARE(prompts.saveRequests.first().directory, dir.path());
+        QCOMPARE(prompts.saveRequests.first().filter,
+                 QStringLiteral("Management Information Base (*.mib)"));
+        QCOMPARE(prompts.saveRequests.first().defaultSuffix, QStringLiteral("mib"));
+        QVERIFY(prompts.questions.isEmpty());
+        QVERIFY(!QFile::exists(target));
+    }
+    {   // New file: written without a question.
+        SnmpScriptedPrompts prompts;
+        prompts.saveFiles.enqueue(target);
+        QVERIFY(Create_SNMP_MIB(dir.path(), doc, texts, prompts));
+        QVERIFY(prompts.questions.isEmpty());
+        QCOMPARE(readAll(target), module);
+    }
+    {   // Existing file, No: untouched.
+        writeBytes(target, "earlier");
+        SnmpScriptedPrompts prompts;
+        prompts.saveFiles.enqueue(target);
+        prompts.answers.enqueue(false);
+        QVERIFY(!Create_SNMP_MIB(dir.path(), doc, texts, prompts));
+        QCOMPARE(prompts.questions,
+                 QStringList({"File already exists. Do you want to overwrite?"}));
+        QCOMPARE(readAll(target), QByteArray("earlier"));
+    }
+    {   // Existing file, Yes: replaced.
+        SnmpScriptedPrompts prompts;
+        prompts.saveFiles.enqueue(target);
+        prompts.answers.enqueue(true);
+        QVERIFY(Create_SNMP_MIB(dir.path(), doc, texts, prompts));
+        QCOMPARE(readAll(target), module);
+    }
+    {   // A target that cannot be written is an error naming it.
+        SnmpScriptedPrompts prompts;
+        const QString bad = dir.filePath(QStringLiteral("missing/gateway.mib"));
+        prompts.saveFiles.enqueue(bad);
+        bool thrown = false;
+        try {
+            Create_SNMP_MIB(dir.path(), doc, texts, prompts);
+        } catch (const BrevantError &e) {
+            thrown = true;
+            QVERIFY2(e.text().contains(QDir::toNativeSeparators(bad)), qPrintable(e.text()));
+        }
+        QVERIFY(thrown);
+    }
+}
+
+void TestSnmp::mibCli()
+{
+    const QString cli = QStringLiteral(BREVANT_BIN_DIR "/brevant-cli");
+    if (!QFile::exists(cli))
+        QSKIP("brevant-cli is not built");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString project = dir.filePath(QStringLiteral("proj"));
+    QVERIFY(QDir().mkpath(project));
+    QVERIFY(QFile::copy(kData + QStringLiteral("/two_objects/SNMP_Trap.xml"),
+                        project + QStringLiteral("/SNMP_Trap.xml")));
+    const QString target = dir.filePath(QStringLiteral("out.mib"));
+    writeBytes(target, "earlier");
+
+    auto run = [&](const QStringList &args, QByteArray *err) {
+        QProcess p;
+        p.start(cli, QStringList{QStringLiteral("mib")} + args);
+        if (!p.waitForFinished(30000))
+            return -1;
+        *err = p.readAllStandardError();
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    };
+    QByteArray err;
+    QCOMPARE(run({project, target}, &err), 0);
+    QVERIFY(err.isEmpty());
+    compareMib(readAll(target), expectedMib(QStringLiteral("mib_two_objects.mib")));
+
+    QCOMPARE(run({dir.filePath(QStringLiteral("nowhere")), target}, &err), 1);
+    QCOMPARE(err.count('\n'), 1);
+
+    writeBytes(project + QStringLiteral("/SNMP_Trap.xml"), "<SNMP_Trap>\n<x>");
+    QCOMPARE(run({project, target}, &err), 1);
+    QCOMPARE(err.count('\n'), 1);
+    QVERIFY2(err.contains("SNMP_Trap.xml"), err.constData());
+    compareMib(readAll(target), expectedMib(QStringLiteral("mib_two_objects.mib")));
+}
+
+QTEST_GUILESS_MAIN(TestSnmp)
+#include "tst_snmp.moc"
