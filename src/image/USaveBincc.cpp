@@ -1,0 +1,460 @@
+#include "image/USaveBincc.h"
+
+#include "app/BrevantError.h"
+#include "app/Shell.h"
+#include "app/UComon.h"
+
+#include <QDir>
+#include <QDomDocument>
+#include <QDomElement>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <optional>
+
+namespace {
+
+const QLatin1String kBinDir("bin");
+const QLatin1String kBank1File("bank1.bin");
+const QLatin1String kBank2File("bank2.bin");
+// Written into the parameter block whenever ParGen.xml exists.
+const QLatin1String kConfigVersion("1.000");
+
+QString shown(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+// Loads a document; no document (empty path, no such file) gives nothing.
+std::optional<QDomDocument> loadDocument(const QString &path)
+{
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw BrevantError(QStringLiteral("%1: %2").arg(shown(path), file.errorString()));
+    QDomDocument doc;
+    QString message;
+    int line = 0;
+    int column = 0;
+    if (!doc.setContent(file.readAll(), &message, &line, &column))
+        throw BrevantError(QStringLiteral("%1 (line %2, column %3): %4")
+                               .arg(shown(path))
+                               .arg(line)
+                               .arg(column)
+                               .arg(message));
+    return doc;
+}
+
+// The list section of an access-list document: a child element of the
+// document's first node. Its absence is an error.
+QDomElement section(const QDomDocument &doc, const QString &path, const char *name)
+{
+    const QDomElement e = doc.firstChild().firstChildElement(QLatin1String(name));
+    if (e.isNull())
+        throw BrevantError(QStringLiteral("%1: the element \"%2\" is missing")
+                               .arg(shown(path), QLatin1String(name)));
+    return e;
+}
+
+// A decimal number from a text, or the fallback when the text is not one.
+qint32 numberOr(const QString &text, qint32 fallback)
+{
+    return parseNumber(text).value_or(fallback);
+}
+
+qint32 attrNumber(const QDomElement &row, const QString &name, qint32 fallback)
+{
+    return numberOr(row.attribute(name), fallback);
+}
+
+bool isY(const QString &text)
+{
+    return text == QLatin1String("Y");
+}
+
+bool isYIgnoringCase(const QString &text)
+{
+    return asciiUpper(text) == QLatin1String("Y");
+}
+
+// Reads the keys of ParGen.xml: each is the first child element of the root
+// with that name; a missing element or a text that is not a number takes the
+// compiler's fallback.
+class ParGenKeys
+{
+public:
+    explicit ParGenKeys(const QDomNode &root)
+        : m_root(root)
+    {}
+
+    std::optional<QString> text(const QString &key) const
+    {
+        const QDomElement e = m_root.firstChildElement(key);
+        if (e.isNull())
+            return std::nullopt;
+        return e.text();
+    }
+    QString textOr(const char *key, const QString &fallback) const
+    {
+        return text(QLatin1String(key)).value_or(fallback);
+    }
+    bool flag(const char *key) const
+    {
+        const auto t = text(QLatin1String(key));
+        return t && *t == QLatin1String("1");
+    }
+    // Four octet keys prefix1 to prefix4; the low 8 bits of each number.
+    std::array<quint8, 4> octets(const char *prefix, const std::array<quint8, 4> &fallback) const
+    {
+        std::array<quint8, 4> out{};
+        for (int i = 0; i < 4; ++i) {
+            const QString key = QLatin1String(prefix) + QString::number(i + 1);
+            const auto t = text(key);
+            const auto v = t ? parseNumber(*t) : std::nullopt;
+            out[i] = v ? quint8(quint32(*v)) : fallback[i];
+        }
+        return out;
+    }
+
+private:
+    QDomNode m_root;
+};
+
+void compileS7Row(S7AccessEntry &e, const QDomElement &row, bool writeRow)
+{
+    using F = S7AccessEntry;
+    e.clear();
+
+    std::array<quint8, 4> octets{0, 0, 0, 0};
+    const bool addressOk = IP_Text_To_Bytes(row.attribute(QStringLiteral("PLC_Address")), octets);
+    e.set(F::PLC_Address, addressOk ? imagebytes::ipNumber(octets) : 0u);
+    e.set(F::PollTime, quint32(attrNumber(row, QStringLiteral("PollTime"), 1000)));
+    e.set(F::PLC_Add, quint16(attrNumber(row, QStringLiteral("PLC_Add"), 0)));
+    e.set(F::DB_Number, quint16(attrNumber(row, QStringLiteral("DB_Number"), 0)));
+    e.set(F::PLC_Port, quint16(attrNumber(row, QStringLiteral("PLC_Port"), 0)));
+    e.set(F::Position, quint16(attrNumber(row, QStringLiteral("Position"), 0)));
+    e.set(F::Bit, quint8(attrNumber(row, QStringLiteral("Bit"), 0)));
+    e.set(F::PLC_Type, plcTypeCode(row.attribute(QStringLiteral("PLC_Type"))));
+    e.set(F::Data_Type, dataTypeCode(row.attribute(QStringLiteral("Data_Type"))));
+    e.set(F::Data_Identifier, dataIdentifierCode(row.attribute(QStringLiteral("Data_Identifier"))));
+    e.set(F::PLC_Bit, quint8(attrNumber(row, QStringLiteral("PLC_Bit"), 0)));
+    e.set(F::PLC_Area, plcAreaCode(row.attribute(QStringLiteral("PLC_Area"))));
+    // Unsigned arithmetic: only the low 8 bits are kept, whatever the numbers.
+    const quint32 rack = quint32(attrNumber(row, QStringLiteral("Rack"), 0));
+    const quint32 slot = quint32(attrNumber(row, QStringLiteral("Slot"), 0));
+    e.set(F::RackSlot, quint8(rack * 32u + slot));
+
+    quint8 flags = 0;
+    if (writeRow) {
+        flags |= F::WriteRequest;
+        if (isY(row.attribute(QStringLiteral("OnChange"))))
+            flags |= F::WriteOnChange;
+        if (isY(row.attribute(QStringLiteral("OnCMD"))))
+            flags |= F::WriteOnCommand;
+    }
+    if (isY(row.attribute(QStringLiteral("Swap"))))
+        flags |= F::Swap;
+    if (isY(row.attribute(QStringLiteral("SwapWord"))))
+        flags |= F::SwapWord;
+    e.set(F::Flags, flags);
+}
+
+void compileSnmpRow(SnmpAccessEntry &e, const QDomElement &row, bool readRow)
+{
+    using F = SnmpAccessEntry;
+    e.clear();
+
+    quint8 flags = 0;
+    const bool isInt = asciiUpper(row.attribute(QStringLiteral("Type"))) == QLatin1String("INT");
+    if (isInt)
+        flags |= F::TypeInt;
+    if (readRow) {
+        if (isYIgnoringCase(row.attribute(QStringLiteral("On_Change"))))
+            flags |= F::TrapOnChange;
+        if (isYIgnoringCase(row.attribute(QStringLiteral("On_Command"))))
+            flags |= F::TrapOnCommand;
+        if (isYIgnoringCase(row.attribute(QStringLiteral("On_Timer"))))
+            flags |= F::TrapOnTimer;
+        e.set(F::Time, quint32(attrNumber(row, QStringLiteral("Time"), 0)));
+
+        // The octets are used as parsed, also when a part is in error (that
+        // octet is 0); an empty text leaves them all 0.
+        std::array<quint8, 4> octets{0, 0, 0, 0};
+        IP_Text_To_Bytes(row.attribute(QStringLiteral("IP_Address")), octets);
+        e.set(F::IP_Address, imagebytes::ipNumber(octets));
+    }
+    e.set(F::Flags, flags);
+    e.set(F::Community_Name, row.attribute(QStringLiteral("Community_Name")));
+    e.set(F::Description, row.attribute(QStringLiteral("Description")));
+    e.set(F::Position, quint16(attrNumber(row, QStringLiteral("Position"), 0)));
+    e.set(F::Bit, quint16(attrNumber(row, QStringLiteral("Bit"), 0)));
+
+    // A missing size is 0, a size that is not a number 1; a string's size is
+    // in bytes and is stored in bits.
+    const QString numBitsName = QStringLiteral("NumBits");
+    quint16 numBits = 0;
+    if (row.hasAttribute(numBitsName))
+        numBits = quint16(numberOr(row.attribute(numBitsName), 1));
+    if (!isInt)
+        numBits = quint16(numBits * 8u);
+    e.set(F::NumBits, numBits);
+    e.set(F::Conversion, conversionCode(row.attribute(QStringLiteral("Conversion"))));
+}
+
+QString tooManyRows(const QString &path, const char *section, int limit, const char *table)
+{
+    return QStringLiteral(
+               "%1: more than %2 enabled rows in \"%3\"; the %4 holds at most %2 entries")
+        .arg(shown(path))
+        .arg(limit)
+        .arg(QLatin1String(section), QLatin1String(table));
+}
+
+void stage(QSaveFile &file, const QByteArray &bytes)
+{
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        throw BrevantError(
+            QStringLiteral("%1: %2").arg(shown(file.fileName()), file.errorString()));
+}
+
+} // namespace
+
+void ImageCompiler::reset()
+{
+    m_images = BankImages();
+    m_block.reset();
+    for (S7AccessEntry &e : m_s7)
+        e.clear();
+    for (SnmpAccessEntry &e : m_snmpRead)
+        e.clear();
+    for (SnmpAccessEntry &e : m_snmpWrite)
+        e.clear();
+}
+
+BankImages ImageCompiler::CompileImages(const QString &parGenFile, const QString &s7ProtocolFile,
+                                        const QString &snmpTrapFile)
+{
+    reset();
+    readGeneralParameters(parGenFile);
+    m_block.set(ParameterBlock::AccessImageAddress, ParameterBlock::AccessImageDeviceAddress);
+    m_block.set(ParameterBlock::S7TableAddress, ParameterBlock::S7TableDeviceAddress);
+    compileS7AccessList(s7ProtocolFile);
+    compileSnmpAccessList(snmpTrapFile);
+    m_block.storeChecksum();
+
+    BankImages images;
+    images.bank1 = m_block.toByteArray();
+    images.bank2 = buildAccessImage();
+    m_images = images;
+    return images;
+}
+
+BankImages ImageCompiler::CompileImages(const Shell &shell)
+{
+    return CompileImages(shell.ParGenFile, shell.S7ProtocolFile, shell.SnmpTrapFile);
+}
+
+void ImageCompiler::readGeneralParameters(const QString &file)
+{
+    const std::optional<QDomDocument> doc = loadDocument(file);
+    if (!doc)
+        return;
+    using P = ParameterBlock;
+    ParameterBlock &b = m_block;
+    // The first node is the root, whatever it is; a document that starts with
+    // something else (a declaration, a comment) finds none of its keys.
+    const ParGenKeys keys(doc->firstChild());
+
+    b.set(P::ConfigVersion, kConfigVersion);
+    b.set(P::Eth_Conn_Device_Name,
+          keys.textOr("Eth_Conn_Device_Name", QString()).left(P::DeviceNameMaxLength));
+
+    quint16 ethFlags = 0;
+    if (keys.flag("Eth_Conn_DHCP_Cable"))
+        ethFlags |= P::EthDhcpCable;
+    if (keys.flag("Eth_Conn_DHCP_WiFi"))
+        ethFlags |= P::EthDhcpWiFi;
+    b.set(P::Eth_Conn_Flags, ethFlags);
+
+    if (keys.flag("Eth_Conn_Enable_DNS")) {
+        b.set(P::Eth_Conn_Primary_DNS, keys.octets("Eth_Conn_Primary_DNS", {8, 8, 8, 8}));
+        b.set(P::Eth_Conn_Secondary_DNS, keys.octets("Eth_Conn_Secondary_DNS", {8, 8, 4, 4}));
+    }
+
+    b.set(P::S7_Protocol_IP, keys.octets("S7_Protocol_IP", {192, 168, 0, 10}));
+    b.set(P::S7_Protocol_SM, keys.octets("S7_Protocol_SM", {255, 255, 255, 0}));
+    b.set(P::S7_Protocol_GAT, keys.flag("S7_Protocol_EN_GAT")
+                                  ? keys.octets("S7_Protocol_GAT", {192, 168, 0, 1})
+                                  : std::array<quint8, 4>{255, 255, 255, 255});
+
+    b.set(P::SNMP_Agent_IP, keys.octets("SNMP_Agent_IP", {192, 168, 0, 5}));
+    b.set(P::SNMP_Agent_SM, keys.octets("SNMP_Agent_SM", {255, 255, 255, 0}));
+    b.set(P::SNMP_Agent_GAT, keys.flag("SNMP_Agent_EN_GAT")
+                                 ? keys.octets("SNMP_Agent_GAT", {192, 168, 0, 1})
+                                 : std::array<quint8, 4>{255, 255, 255, 255});
+
+    b.set(P::SNMP_Agent_Name_of_Station,
+          keys.textOr("SNMP_Agent_Name_of_Station", QStringLiteral("devicename1")));
+    b.set(P::SNMP_Agent_Contact, keys.textOr("SNMP_Agent_Contact", QString()));
+    b.set(P::SNMP_Agent_Location, keys.textOr("SNMP_Agent_Location", QString()));
+
+    quint32 snmpFlags = 0;
+    if (keys.flag("SNMP_Agent_VERSION1"))
+        snmpFlags |= P::SnmpVersion1;
+    if (keys.flag("SNMP_Agent_VERSION2"))
+        snmpFlags |= P::SnmpVersion2;
+    if (keys.flag("SNMP_Agent_VERSION3")) {
+        snmpFlags |= P::SnmpVersion3;
+        b.set(P::SNMP_Agent_VER3_USER, keys.textOr("SNMP_Agent_VER3_USER", QString()));
+        const int level
+            = Security_Level_Index(keys.textOr("SNMP_Agent_VER3_SECURITY_LEVEL", QString()));
+        if (level >= 1) {
+            snmpFlags |= P::SnmpV3Authentication;
+            b.set(P::SNMP_Agent_VER3_AUTHORITY,
+                  keys.textOr("SNMP_Agent_VER3_AUTHORITY", QString()));
+            const QString mode = keys.textOr("SNMP_Agent_VER3_AUTHORITY_MODE", QString());
+            snmpFlags |= Authority_Mode_Index(mode) == 1 ? P::SnmpV3AuthSha : P::SnmpV3AuthMd5;
+        }
+        if (level == 2) {
+            snmpFlags |= P::SnmpV3Privacy;
+            b.set(P::SNMP_Agent_VER3_PRIVACY, keys.textOr("SNMP_Agent_VER3_PRIVACY", QString()));
+            const QString mode = keys.textOr("SNMP_Agent_VER3_PRIVACY_MODE", QString());
+            snmpFlags |= Privacy_Mode_Index(mode) == 1 ? P::SnmpV3PrivAes : P::SnmpV3PrivDes;
+        }
+    }
+    b.set(P::SNMP_Agent_Flags, snmpFlags);
+}
+
+void ImageCompiler::compileS7AccessList(const QString &file)
+{
+    int count = 0;
+    if (const std::optional<QDomDocument> doc = loadDocument(file)) {
+        const QDomElement readList = section(*doc, file, "S7_Protocol_Read");
+        const QDomElement writeList = section(*doc, file, "S7_Protocol_Write");
+        const QString enable = QStringLiteral("Enable");
+        // Read rows first, then write rows, in one run of entries.
+        const auto compileList = [&](const QDomElement &list, bool writeRows) {
+            for (QDomElement row = list.firstChildElement(); !row.isNull();
+                 row = row.nextSiblingElement()) {
+                if (!isY(row.attribute(enable)))
+                    continue;
+                if (count == S7TableEntries)
+                    throw BrevantError(tooManyRows(file,
+                                                   "S7_Protocol_Read\" and \"S7_Protocol_Write",
+                                                   S7TableEntries, "S7 access table"));
+                compileS7Row(m_s7[count], row, writeRows);
+                ++count;
+            }
+        };
+        compileList(readList, false);
+        compileList(writeList, true);
+    }
+    m_block.set(ParameterBlock::S7EntryCount, quint32(count));
+}
+
+void ImageCompiler::compileSnmpAccessList(const QString &file)
+{
+    m_block.set(ParameterBlock::SnmpReadCount, 0);
+    m_block.set(ParameterBlock::SnmpWriteCount, 0);
+    m_block.set(ParameterBlock::SnmpReadTableAddress, ParameterBlock::SnmpReadTableDeviceAddress);
+    m_block.set(ParameterBlock::SnmpWriteTableAddress, ParameterBlock::SnmpWriteTableDeviceAddress);
+
+    const std::optional<QDomDocument> doc = loadDocument(file);
+    if (!doc)
+        return;
+    const QDomElement readList = section(*doc, file, "SNMP_Trap_Read");
+    const QDomElement writeList = section(*doc, file, "SNMP_Trap_Write");
+    const QString enable = QStringLiteral("Enable");
+
+    const auto compileList = [&](const QDomElement &list, const char *name, bool readRows,
+                                 std::array<SnmpAccessEntry, SnmpTableEntries> &table) {
+        int count = 0;
+        for (QDomElement row = list.firstChildElement(); !row.isNull();
+             row = row.nextSiblingElement()) {
+            if (!isYIgnoringCase(row.attribute(enable)))
+                continue;
+            if (count == SnmpTableEntries)
+                throw BrevantError(tooManyRows(file, name, SnmpTableEntries, "SNMP table"));
+            compileSnmpRow(table[count], row, readRows);
+            ++count;
+        }
+        return quint32(count);
+    };
+    m_block.set(ParameterBlock::SnmpReadCount,
+                compileList(readList, "SNMP_Trap_Read", true, m_snmpRead));
+    m_block.set(ParameterBlock::SnmpWriteCount,
+                compileList(writeList, "SNMP_Trap_Write", false, m_snmpWrite));
+}
+
+QByteArray ImageCompiler::buildAccessImage() const
+{
+    QByteArray image(AccessImage::Size, '\0');
+    auto *out = reinterpret_cast<quint8 *>(image.data());
+    for (int i = 0; i < SnmpTableEntries; ++i) {
+        const quint8 *src = m_snmpRead[i].data();
+        std::copy(src, src + SnmpAccessEntry::Size,
+                  out + AccessImage::SnmpReadOffset + i * SnmpAccessEntry::Size);
+        src = m_snmpWrite[i].data();
+        std::copy(src, src + SnmpAccessEntry::Size,
+                  out + AccessImage::SnmpWriteOffset + i * SnmpAccessEntry::Size);
+    }
+    for (int i = 0; i < S7TableEntries; ++i) {
+        const quint8 *src = m_s7[i].data();
+        std::copy(src, src + S7AccessEntry::Size,
+                  out + AccessImage::S7Offset + i * S7AccessEntry::Size);
+    }
+    return image;
+}
+
+void ImageCompiler::WriteImages(const QString &projectDir) const
+{
+    writeImageFiles(projectDir, m_images);
+}
+
+void ImageCompiler::WriteImages(const Shell &shell) const
+{
+    writeImageFiles(shell.ProjectDir, m_images);
+}
+
+void ImageCompiler::writeImageFiles(const QString &projectDir, const BankImages &images)
+{
+    const QString binDir = QDir(projectDir).filePath(kBinDir);
+    const QString path1 = QDir(binDir).filePath(kBank1File);
+    const QString path2 = QDir(binDir).filePath(kBank2File);
+    if (images.bank1.size() != ParameterBlock::Size || images.bank2.size() != AccessImage::Size)
+        throw BrevantError(
+            QStringLiteral("%1, %2: no compiled images to write").arg(shown(path1), shown(path2)));
+    if (!QFileInfo(projectDir).isDir())
+        throw BrevantError(QStringLiteral("%1: the folder does not exist").arg(shown(projectDir)));
+    if (!QDir().mkpath(binDir))
+        throw BrevantError(QStringLiteral("%1: the folder cannot be created").arg(shown(binDir)));
+
+    QSaveFile file1(path1);
+    QSaveFile file2(path2);
+    stage(file1, images.bank1);
+    stage(file2, images.bank2);
+
+    // Keep the earlier bank1.bin, to put it back should bank2.bin fail to
+    // replace its own earlier file.
+    std::optional<QByteArray> earlier1;
+    {
+        QFile old(path1);
+        if (old.open(QIODevice::ReadOnly))
+            earlier1 = old.readAll();
+    }
+    if (!file1.commit())
+        throw BrevantError(QStringLiteral("%1: %2").arg(shown(path1), file1.errorString()));
+    if (!file2.commit()) {
+        const QString error = QStringLiteral("%1: %2").arg(shown(path2), file2.errorString());
+        if (earlier1) {
+            QSaveFile back(path1);
+            if (back.open(QIODevice::WriteOnly) && back.write(*earlier1) == earlier1->size())
+                back.commit();
+        } else {
+            QFile::remove(path1);
+        }
+        throw BrevantError(error);
+    }
+}
