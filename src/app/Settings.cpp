@@ -1,12 +1,11 @@
 #include "app/Settings.h"
 
-#include "app/BrevantError.h"
+#include "app/DocumentFiles.h"
 #include "app/Shell.h"
 
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -102,11 +101,5 @@ void Settings::write(const Shell &shell)
     leaf(net, "enable_jump_field_tables", bit(shell.EnableJumpFieldTables));
     leaf(net, "Double_Click_Auto_Size", bit(shell.DoubleClickAutoSize));
 
-    const QString path = filePath(shell);
-    QSaveFile file(path);
-    const QByteArray bytes = doc.toByteArray(-1);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        throw BrevantError(QStringLiteral("Cannot write %1: %2")
-                               .arg(QDir::toNativeSeparators(path), file.errorString()));
-    }
+    saveFileAtomically(filePath(shell), doc.toByteArray(-1));
 }

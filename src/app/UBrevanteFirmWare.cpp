@@ -1,6 +1,7 @@
 #include "app/UBrevanteFirmWare.h"
 
 #include "app/BrevantError.h"
+#include "app/DialogStyle.h"
 #include "app/Prompts.h"
 #include "app/Settings.h"
 #include "app/Shell.h"
@@ -101,19 +102,9 @@ void TFBrevanteFirmWare::buildControls()
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::CustomizeWindowHint);
 
-    L_SW_Code = new QLabel(this);
-    L_SW_Code->setObjectName(QStringLiteral("L_SW_Code"));
-    QFont codeFont = L_SW_Code->font();
-    codeFont.setPointSizeF(codeFont.pointSizeF() * 2.4);
-    codeFont.setBold(true);
-    L_SW_Code->setFont(codeFont);
-    L_SW_Code->setStyleSheet(QStringLiteral("color: #808080;"));
-
-    L_SW_Desc = new QLabel(this);
-    L_SW_Desc->setObjectName(QStringLiteral("L_SW_Desc"));
-    QFont descFont = L_SW_Desc->font();
-    descFont.setBold(true);
-    L_SW_Desc->setFont(descFont);
+    const TitleLabels title = createTitleLabels(this, kMainTitleScale);
+    L_SW_Code = title.code;
+    L_SW_Desc = title.description;
 
     LL_Update = new QLabel(this);
     LL_Update->setObjectName(QStringLiteral("LL_Update"));

@@ -41,18 +41,17 @@ QString asciiUpper(const QString &text)
     return out;
 }
 
-namespace {
-
-// Trims characters with codes up to U+0020 on both sides.
-QString trimBlank(const QString &s)
+QString trimBlank(const QString &text)
 {
-    qsizetype b = 0, e = s.size();
-    while (b < e && s.at(b).unicode() <= 0x20)
+    qsizetype b = 0, e = text.size();
+    while (b < e && text.at(b).unicode() <= 0x20)
         ++b;
-    while (e > b && s.at(e - 1).unicode() <= 0x20)
+    while (e > b && text.at(e - 1).unicode() <= 0x20)
         --e;
-    return s.mid(b, e - b);
+    return text.mid(b, e - b);
 }
+
+namespace {
 
 bool isOctet(const QString &part)
 {

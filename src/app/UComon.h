@@ -17,6 +17,11 @@ std::optional<qint32> parseNumber(const QString &text);
 // Upper-cases ASCII letters only (other characters are kept as they are).
 QString asciiUpper(const QString &text);
 
+// The one trimming rule of cells, documents, language files and replies:
+// removes the characters with codes up to U+0020 (blanks and control
+// characters) from both ends.
+QString trimBlank(const QString &text);
+
 // Checks a dotted IPv4 text and returns its four parts, trimmed. Parts found
 // before a failure are stored in parts; the others keep their values.
 bool Split_IP_Text(const QString &text, std::array<QString, 4> &parts);

@@ -16,16 +16,6 @@ namespace {
 
 constexpr qint64 kMaxReplyBytes = 64 * 1024;
 
-QString trimBlank(const QString &s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s.at(b).unicode() <= 0x20)
-        ++b;
-    while (e > b && s.at(e - 1).unicode() <= 0x20)
-        --e;
-    return s.mid(b, e - b);
-}
-
 } // namespace
 
 int VersionCheck::Conv_Version(const QString &Ver_str)

@@ -50,17 +50,6 @@ QString nameOf(const CodeText (&table)[N], quint8 code)
     return QString();
 }
 
-// Removes characters up to U+0020 on both sides.
-QString trimBlank(const QString &s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s.at(b).unicode() <= 0x20)
-        ++b;
-    while (e > b && s.at(e - 1).unicode() <= 0x20)
-        --e;
-    return s.mid(b, e - b);
-}
-
 } // namespace
 
 quint8 plcTypeCode(const QString &text)

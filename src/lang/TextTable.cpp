@@ -1,5 +1,7 @@
 #include "lang/TextTable.h"
 
+#include "app/UComon.h"
+
 #include <QFile>
 #include <QStringDecoder>
 
@@ -66,53 +68,9 @@ QStringList TextTable::splitLines(const QString &text)
     return lines;
 }
 
-namespace {
-
-// Removes leading and trailing characters with codes up to U+0020.
-QString trimControl(const QString &s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s.at(b).unicode() <= 0x20)
-        ++b;
-    while (e > b && s.at(e - 1).unicode() <= 0x20)
-        --e;
-    return s.mid(b, e - b);
-}
-
-// A decimal integer: optional sign and digits only.
-bool parseIndex(const QString &s, int &out)
-{
-    if (s.isEmpty())
-        return false;
-    qsizetype i = 0;
-    bool neg = false;
-    if (s.at(0) == u'+' || s.at(0) == u'-') {
-        neg = s.at(0) == u'-';
-        i = 1;
-    }
-    if (i >= s.size())
-        return false;
-    qint64 v = 0;
-    for (; i < s.size(); ++i) {
-        const QChar c = s.at(i);
-        if (c < u'0' || c > u'9')
-            return false;
-        v = v * 10 + (c.unicode() - u'0');
-        if (v > 0x7FFFFFFFLL + 1)
-            return false;
-    }
-    v = neg ? -v : v;
-    if (v > 0x7FFFFFFF || v < -0x7FFFFFFFLL - 1)
-        return false;
-    out = int(v);
-    return true;
-}
-
-} // namespace
-
 bool TextTable::applyLine(const QString &rawLine)
 {
-    const QString line = trimControl(rawLine);
+    const QString line = trimBlank(rawLine);
     if (!line.startsWith(QLatin1String("STR")))
         return false;
     // p counts from 1; 0 when there is no "=".
@@ -122,17 +80,17 @@ bool TextTable::applyLine(const QString &rawLine)
     // The index text starts right after "STR" and stops two characters before
     // the "=": language files put one blank on each side of the "=".
     const qsizetype len = p - 5;
-    const QString indexText = len > 0 ? trimControl(line.mid(3, len)) : QString();
-    int n = -1;
-    if (!parseIndex(indexText, n) || n < 0 || n >= Size)
+    const QString indexText = len > 0 ? trimBlank(line.mid(3, len)) : QString();
+    const std::optional<qint32> n = parseNumber(indexText);
+    if (!n || *n < 0 || *n >= Size)
         return false;
 
-    QString value = trimControl(line.mid(p));
+    QString value = trimBlank(line.mid(p));
     if (value.isEmpty())
         return false;
     const qsizetype comment = value.indexOf(QLatin1String("/#/"));
     if (comment >= 0) {
-        value = trimControl(value.left(comment));
+        value = trimBlank(value.left(comment));
         if (value.isEmpty())
             return false;
     }
@@ -142,7 +100,7 @@ bool TextTable::applyLine(const QString &rawLine)
     const qsizetype close = value.indexOf(pilcrow);
     if (close >= 0)
         value.truncate(close);
-    set(n, value);
+    set(*n, value);
     return true;
 }
 

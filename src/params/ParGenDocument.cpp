@@ -1,19 +1,11 @@
 #include "params/ParGenDocument.h"
 
-#include "app/BrevantError.h"
+#include "app/DocumentFiles.h"
 
-#include <QDir>
 #include <QDomDocument>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
-
-QString displayPath(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
 
 // The text of an element that holds nothing but text: no children (the empty
 // text) or one text or CDATA node. Anything else cannot be read as a value.
@@ -42,29 +34,9 @@ QString cutToLimit(const QString &text, int limit)
     return text.left(n);
 }
 
-// True when every character of the text may stand in an XML 1.0 document.
-// A control character or an unpaired surrogate would give a file that no
-// reader (this one included) accepts, so such a value is refused.
-bool isXmlText(const QString &text)
-{
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = text.at(i).unicode();
-        if (c < 0x20) {
-            if (c != 0x09 && c != 0x0A && c != 0x0D)
-                return false;
-        } else if (QChar::isHighSurrogate(c)) {
-            if (i + 1 >= n || !text.at(i + 1).isLowSurrogate())
-                return false;
-            ++i;
-        } else if (QChar::isLowSurrogate(c) || c == 0xFFFE || c == 0xFFFF) {
-            return false;
-        }
-    }
-    return true;
-}
-
-QByteArray documentBytes(const ParGenValues &values, const QString &fileForMessage)
+// The document's bytes; path only names the file in the error for a value
+// that XML cannot hold (empty: no file named).
+QByteArray documentBytes(const ParGenValues &values, const QString &path)
 {
     QDomDocument doc;
     QDomElement root = doc.createElement(QString::fromLatin1(kParGenRootName));
@@ -72,14 +44,8 @@ QByteArray documentBytes(const ParGenValues &values, const QString &fileForMessa
     doc.appendChild(doc.createComment(QString::fromLatin1(kParGenVersionComment)));
     for (const ParGenKeyInfo &info : kParGenKeys) {
         const QString value = values.text(info.key);
-        if (!isXmlText(value)) {
-            QString text = QStringLiteral("The value of %1 holds a character that cannot be "
-                                          "stored in an XML document")
-                               .arg(QLatin1String(info.name));
-            if (!fileForMessage.isEmpty())
-                text = displayPath(fileForMessage) + QStringLiteral(": ") + text;
-            throw BrevantError(text);
-        }
+        requireXmlText(path, QStringLiteral("the value of %1").arg(QLatin1String(info.name)),
+                       value);
         QDomElement element = doc.createElement(QString::fromLatin1(info.name));
         if (!value.isEmpty())
             element.appendChild(doc.createTextNode(value));
@@ -142,30 +108,7 @@ ParGenDocument loadParGenDocument(const QString &path)
         return result;
     result.exists = true;
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw BrevantError(QStringLiteral("%1: cannot be read: %2")
-                               .arg(displayPath(path), file.errorString()));
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        throw BrevantError(QStringLiteral("%1: cannot be read: %2")
-                               .arg(displayPath(path), file.errorString()));
-    }
-    file.close();
-
-    QDomDocument doc;
-    QString message;
-    int line = 0;
-    int column = 0;
-    if (!doc.setContent(bytes, &message, &line, &column)) {
-        throw BrevantError(QStringLiteral("%1: not a well-formed XML document "
-                                          "(line %2, column %3): %4")
-                               .arg(displayPath(path))
-                               .arg(line)
-                               .arg(column)
-                               .arg(message));
-    }
+    const QDomDocument doc = parseXmlDocument(path, readWholeFile(path));
 
     // The first node is the root whatever its name; a declaration or comment
     // in front of it leaves no element to look the keys up in.
@@ -205,15 +148,5 @@ QByteArray parGenDocumentBytes(const ParGenValues &values)
 
 void writeParGen(const QString &path, const ParGenValues &values)
 {
-    const QByteArray bytes = documentBytes(values, path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        throw BrevantError(QStringLiteral("%1: cannot be written: %2")
-                               .arg(displayPath(path), file.errorString()));
-    }
-    file.write(bytes);
-    if (!file.commit()) {
-        throw BrevantError(QStringLiteral("%1: cannot be written: %2")
-                               .arg(displayPath(path), file.errorString()));
-    }
+    saveFileAtomically(path, documentBytes(values, path));
 }

@@ -1,5 +1,6 @@
 #include "project/UOpenConf.h"
 
+#include "app/DialogStyle.h"
 #include "app/Shell.h"
 #include "project/ProjectStore.h"
 
@@ -16,18 +17,9 @@ TFOpenConf::TFOpenConf(Shell &shell, QWidget *parent)
     , m_shell(shell)
 {
     setObjectName(QStringLiteral("FOpenConf"));
-    L_SW_Code = new QLabel(this);
-    L_SW_Code->setObjectName(QStringLiteral("L_SW_Code"));
-    QFont codeFont = L_SW_Code->font();
-    codeFont.setPointSizeF(codeFont.pointSizeF() * 1.8);
-    codeFont.setBold(true);
-    L_SW_Code->setFont(codeFont);
-    L_SW_Code->setStyleSheet(QStringLiteral("color: #808080;"));
-    L_SW_Desc = new QLabel(this);
-    L_SW_Desc->setObjectName(QStringLiteral("L_SW_Desc"));
-    QFont bold = L_SW_Desc->font();
-    bold.setBold(true);
-    L_SW_Desc->setFont(bold);
+    const TitleLabels title = createTitleLabels(this, kDialogTitleScale);
+    L_SW_Code = title.code;
+    L_SW_Desc = title.description;
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
     ListBox1 = new QListWidget(this);

@@ -48,7 +48,7 @@ bool inRange(qint32 value, qint32 low, qint32 high)
 
 bool filled(const GridTable &grid, int column, int row)
 {
-    return !s7Trim(grid.cell(column, row)).isEmpty();
+    return !trimBlank(grid.cell(column, row)).isEmpty();
 }
 
 S7Fault fault(S7List list, int row, int column, int rule, const TextTable &texts,
@@ -122,7 +122,7 @@ std::optional<S7Fault> checkList(S7List list, const GridTable &grid,
     for (int r = 1; r < grid.rowCount(); ++r) {
         if (!filled(grid, S7Col::PlcAddress, r))
             break;
-        if (s7Trim(grid.cell(S7Col::Enable, r)) != QLatin1String("Y"))
+        if (trimBlank(grid.cell(S7Col::Enable, r)) != QLatin1String("Y"))
             continue;
         if (auto f = checkRow(list, grid, r, connections, texts, nByte))
             return f;

@@ -1,15 +1,14 @@
 #include "s7/S7Document.h"
 
 #include "app/BrevantError.h"
+#include "app/DocumentFiles.h"
+#include "app/UComon.h"
 #include "grid/GridTable.h"
 #include "s7/S7Grids.h"
 
-#include <QDir>
 #include <QDomDocument>
 #include <QDomElement>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 
 namespace {
@@ -17,11 +16,6 @@ namespace {
 const QString kRoot = QStringLiteral("S7_Protocol");
 const QString kRow = QStringLiteral("row");
 const QString kVersionComment = QStringLiteral("SW_VERSION = 1.003");
-
-QString shown(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
 
 // Fills one grid from its list element. Rows are counted first so that a
 // list the grid cannot hold is refused before anything is filled.
@@ -31,7 +25,7 @@ void readList(const QString &path, const QDomNode &root, S7List list, GridTable 
     const QDomElement listElement = root.firstChildElement(listName);
     if (listElement.isNull())
         throw BrevantError(QStringLiteral("%1: the element %2 is missing")
-                               .arg(shown(path), listName));
+                               .arg(displayPath(path), listName));
 
     int count = 0;
     for (QDomElement row = listElement.firstChildElement(kRow); !row.isNull();
@@ -41,7 +35,7 @@ void readList(const QString &path, const QDomNode &root, S7List list, GridTable 
     if (count > capacity)
         throw BrevantError(
             QStringLiteral("%1: the list %2 holds %3 rows; the editor holds at most %4 rows")
-                .arg(shown(path), listName)
+                .arg(displayPath(path), listName)
                 .arg(count)
                 .arg(capacity));
 
@@ -62,7 +56,7 @@ void readList(const QString &path, const QDomNode &root, S7List list, GridTable 
             } else {
                 throw BrevantError(
                     QStringLiteral("%1: row %2 of %3 has no attribute %4")
-                        .arg(shown(path))
+                        .arg(displayPath(path))
                         .arg(gridRow)
                         .arg(listName, name));
             }
@@ -71,48 +65,19 @@ void readList(const QString &path, const QDomNode &root, S7List list, GridTable 
     }
 }
 
-// True when every character can stand in an XML 1.0 document.
-bool isXmlText(const QString &text, qsizetype *badIndex)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text.at(i).unicode();
-        bool ok;
-        if (QChar::isHighSurrogate(c)) {
-            ok = i + 1 < text.size() && QChar::isLowSurrogate(text.at(i + 1).unicode());
-            if (ok)
-                ++i;
-        } else if (QChar::isLowSurrogate(c)) {
-            ok = false;
-        } else {
-            ok = c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xFFFD);
-        }
-        if (!ok) {
-            *badIndex = i;
-            return false;
-        }
-    }
-    return true;
-}
-
-void writeList(QXmlStreamWriter &xml, S7List list, const GridTable &grid)
+// path only names the file in the error for a cell that XML cannot hold.
+void writeList(QXmlStreamWriter &xml, S7List list, const GridTable &grid, const QString &path)
 {
     const QString listName = s7ListElement(list);
     const QStringList attributes = s7Attributes(list);
     xml.writeStartElement(listName);
     for (int r = 1; r < grid.rowCount(); ++r) {
-        if (s7Trim(grid.cell(S7Col::PlcAddress, r)).isEmpty())
+        if (trimBlank(grid.cell(S7Col::PlcAddress, r)).isEmpty())
             break;
         xml.writeEmptyElement(kRow);
         for (int i = 0; i < attributes.size(); ++i) {
             const QString value = grid.cell(i + 1, r);
-            qsizetype bad = 0;
-            if (!isXmlText(value, &bad))
-                throw BrevantError(
-                    QStringLiteral("%1, row %2, %3: the character U+%4 cannot be saved")
-                        .arg(listName)
-                        .arg(r)
-                        .arg(attributes.at(i))
-                        .arg(uint(value.at(bad).unicode()), 4, 16, QLatin1Char('0')));
+            requireXmlText(path, listCellPlace(listName, r, attributes.at(i)), value);
             xml.writeAttribute(attributes.at(i), value);
         }
     }
@@ -134,22 +99,7 @@ void readS7ProtocolFile(const QString &path, GridTable &readGrid, GridTable &wri
     resetS7Grid(newWrite);
 
     if (QFileInfo::exists(path)) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            throw BrevantError(QStringLiteral("%1: %2").arg(shown(path), file.errorString()));
-        const QByteArray bytes = file.readAll();
-        file.close();
-
-        QDomDocument doc;
-        QString message;
-        int line = 0;
-        int column = 0;
-        if (!doc.setContent(bytes, &message, &line, &column))
-            throw BrevantError(QStringLiteral("%1: line %2, column %3: %4")
-                                   .arg(shown(path))
-                                   .arg(line)
-                                   .arg(column)
-                                   .arg(message));
+        const QDomDocument doc = parseXmlDocument(path, readWholeFile(path));
 
         // The root is the document's first node; its name is not checked.
         const QDomNode root = doc.firstChild();
@@ -161,7 +111,12 @@ void readS7ProtocolFile(const QString &path, GridTable &readGrid, GridTable &wri
     writeGrid = newWrite;
 }
 
-QByteArray s7ProtocolBytes(const GridTable &readGrid, const GridTable &writeGrid)
+namespace {
+
+// The document's bytes; path only names the file in the error for a cell that
+// XML cannot hold (empty: no file named).
+QByteArray documentBytes(const GridTable &readGrid, const GridTable &writeGrid,
+                         const QString &path)
 {
     // QDomDocument on this Qt keeps attributes in hash order, so the document
     // is written with QXmlStreamWriter in the same form (no declaration, no
@@ -171,28 +126,29 @@ QByteArray s7ProtocolBytes(const GridTable &readGrid, const GridTable &writeGrid
     QXmlStreamWriter xml(&out);
     xml.setAutoFormatting(false);
     xml.writeStartElement(kRoot);
-    writeList(xml, S7List::Read, readGrid);
-    writeList(xml, S7List::Write, writeGrid);
+    writeList(xml, S7List::Read, readGrid, path);
+    writeList(xml, S7List::Write, writeGrid, path);
     xml.writeEndElement();
     xml.writeComment(kVersionComment);
-    if (xml.hasError())
-        throw BrevantError(QStringLiteral("%1: the document could not be encoded").arg(kRoot));
+    if (xml.hasError()) {
+        QString text = QStringLiteral("%1: the document could not be encoded").arg(kRoot);
+        if (!path.isEmpty())
+            text = displayPath(path) + QStringLiteral(": ") + text;
+        throw BrevantError(text);
+    }
     out.append('\n');
     return out;
+}
+
+} // namespace
+
+QByteArray s7ProtocolBytes(const GridTable &readGrid, const GridTable &writeGrid)
+{
+    return documentBytes(readGrid, writeGrid, QString());
 }
 
 void writeS7ProtocolFile(const QString &path, const GridTable &readGrid,
                          const GridTable &writeGrid)
 {
-    QByteArray bytes;
-    try {
-        bytes = s7ProtocolBytes(readGrid, writeGrid);
-    } catch (const BrevantError &e) {
-        throw BrevantError(QStringLiteral("%1: %2").arg(shown(path), e.text()));
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)
-        || file.write(bytes) != bytes.size()
-        || !file.commit())
-        throw BrevantError(QStringLiteral("%1: %2").arg(shown(path), file.errorString()));
+    saveFileAtomically(path, documentBytes(readGrid, writeGrid, path));
 }

@@ -110,17 +110,6 @@ QStringList itemsOf(Items which, int dataArraySize)
 
 } // namespace
 
-QString s7Trim(const QString &text)
-{
-    qsizetype b = 0;
-    qsizetype e = text.size();
-    while (b < e && text.at(b).unicode() <= 0x20)
-        ++b;
-    while (e > b && text.at(e - 1).unicode() <= 0x20)
-        --e;
-    return text.mid(b, e - b);
-}
-
 int s7ColumnCount(S7List list)
 {
     return columnsOf(list).count;

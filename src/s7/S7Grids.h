@@ -56,10 +56,6 @@ inline constexpr int Count = 21;
 } // namespace Write
 } // namespace S7Col
 
-// Removes characters up to U+0020 from both ends: the trimming the lists
-// apply to decide whether a cell is blank and whether Enable is "Y".
-QString s7Trim(const QString &text);
-
 // Number of columns of a list's grid (19 or 21, column 0 included).
 int s7ColumnCount(S7List list);
 int s7PositionColumn(S7List list);

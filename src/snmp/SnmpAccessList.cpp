@@ -1,13 +1,12 @@
 #include "snmp/SnmpAccessList.h"
 
 #include "app/BrevantError.h"
+#include "app/DocumentFiles.h"
 #include "app/UComon.h"
 #include "lang/TextTable.h"
 
-#include <QDir>
 #include <QDomDocument>
 #include <QFile>
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 
 namespace {
@@ -105,25 +104,20 @@ void setPositionItems(GridTable &grid, int column, int byteCount)
     grid.setColumn(column, c);
 }
 
-QString shownPath(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
-
 // The row elements of one list, as attribute maps.
 QList<SnmpTrapRow> listRows(const QDomNode &root, const QString &tag, const QString &path)
 {
     const QDomElement list = root.firstChildElement(tag);
     if (list.isNull())
         throw BrevantError(QStringLiteral("%1: the element %2 is missing")
-                               .arg(shownPath(path), tag));
+                               .arg(displayPath(path), tag));
     QList<SnmpTrapRow> rows;
     for (QDomElement e = list.firstChildElement(QStringLiteral("row")); !e.isNull();
          e = e.nextSiblingElement(QStringLiteral("row"))) {
         if (rows.size() == SnmpListCapacity)
             throw BrevantError(QStringLiteral("%1: the list %2 has more than %3 rows, "
                                               "the most the editor holds")
-                                   .arg(shownPath(path), tag)
+                                   .arg(displayPath(path), tag)
                                    .arg(SnmpListCapacity));
         SnmpTrapRow row;
         const QDomNamedNodeMap attrs = e.attributes();
@@ -151,56 +145,27 @@ void fillGrid(GridTable &grid, const QList<SnmpTrapRow> &rows, const QStringList
     }
 }
 
-// Drops the characters XML 1.0 cannot carry at all (control characters other
-// than tab, line feed and carriage return, unpaired surrogates, U+FFFE and
-// U+FFFF), so that the document written is always one the reader accepts.
-QString xmlSafe(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        const char16_t u = c.unicode();
-        if (c.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
-            out.append(c);
-            out.append(text.at(++i));
-            continue;
-        }
-        if (c.isSurrogate() || u == 0xFFFE || u == 0xFFFF)
-            continue;
-        if (u < 0x20 && u != 0x09 && u != 0x0A && u != 0x0D)
-            continue;
-        out.append(c);
-    }
-    return out;
-}
-
+// path only names the file in the error for a cell that XML cannot hold.
 void writeList(QXmlStreamWriter &xml, const QString &tag, const GridTable &grid,
-               const QStringList &attributes)
+               const QStringList &attributes, const QString &path)
 {
     xml.writeStartElement(tag);
     for (int r = 1; r < grid.rowCount(); ++r) {
-        if (snmpTrimmed(grid.cell(2, r)).isEmpty())
+        if (trimBlank(grid.cell(2, r)).isEmpty())
             break;
         xml.writeEmptyElement(QStringLiteral("row"));
-        for (int i = 0; i < attributes.size(); ++i)
-            xml.writeAttribute(attributes.at(i), xmlSafe(grid.cell(i + 1, r)));
+        for (int i = 0; i < attributes.size(); ++i) {
+            const QString value = grid.cell(i + 1, r);
+            // A character XML cannot hold refuses the whole write: dropping it
+            // would lose what the user typed without a word.
+            requireXmlText(path, listCellPlace(tag, r, attributes.at(i)), value);
+            xml.writeAttribute(attributes.at(i), value);
+        }
     }
     xml.writeEndElement();
 }
 
 } // namespace
-
-QString snmpTrimmed(const QString &text)
-{
-    qsizetype b = 0, e = text.size();
-    while (b < e && text.at(b).unicode() <= 0x20)
-        ++b;
-    while (e > b && text.at(e - 1).unicode() <= 0x20)
-        --e;
-    return text.mid(b, e - b);
-}
 
 QStringList snmpReadAttributes()
 {
@@ -306,23 +271,7 @@ void Index_Row_Build(GridTable &app_SGA)
 
 SnmpTrapRows loadSnmpTrapRows(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw BrevantError(QStringLiteral("%1: cannot be read: %2")
-                               .arg(shownPath(path), file.errorString()));
-    const QByteArray bytes = file.readAll();
-    file.close();
-
-    QDomDocument doc;
-    QString message;
-    int line = 0;
-    int column = 0;
-    if (!doc.setContent(bytes, &message, &line, &column))
-        throw BrevantError(QStringLiteral("%1: not well-formed at line %2, column %3: %4")
-                               .arg(shownPath(path))
-                               .arg(line)
-                               .arg(column)
-                               .arg(message));
+    const QDomDocument doc = parseXmlDocument(path, readWholeFile(path));
     // The document's first node is the root.
     const QDomNode root = doc.firstChild();
     SnmpTrapRows rows;
@@ -357,24 +306,31 @@ void readSnmpTrapFile(const QString &path, GridTable &read, GridTable &write)
     write = newWrite;
 }
 
-QByteArray snmpTrapDocument(const GridTable &read, const GridTable &write)
+namespace {
+
+// The document's bytes; path only names the file in the error for a cell that
+// XML cannot hold (empty: no file named).
+QByteArray documentBytes(const GridTable &read, const GridTable &write, const QString &path)
 {
     QByteArray bytes;
     QXmlStreamWriter xml(&bytes);
     xml.setAutoFormatting(false);
     xml.writeStartElement(QString::fromLatin1(SnmpTrapRootTag));
-    writeList(xml, QString::fromLatin1(SnmpTrapReadTag), read, kReadAttributes);
-    writeList(xml, QString::fromLatin1(SnmpTrapWriteTag), write, kWriteAttributes);
+    writeList(xml, QString::fromLatin1(SnmpTrapReadTag), read, kReadAttributes, path);
+    writeList(xml, QString::fromLatin1(SnmpTrapWriteTag), write, kWriteAttributes, path);
     xml.writeEndElement();
     xml.writeComment(QString::fromLatin1(SnmpTrapVersionComment));
     return bytes;
 }
 
+} // namespace
+
+QByteArray snmpTrapDocument(const GridTable &read, const GridTable &write)
+{
+    return documentBytes(read, write, QString());
+}
+
 void writeSnmpTrapFile(const QString &path, const GridTable &read, const GridTable &write)
 {
-    const QByteArray bytes = snmpTrapDocument(read, write);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw BrevantError(QStringLiteral("%1: cannot be written: %2")
-                               .arg(shownPath(path), file.errorString()));
+    saveFileAtomically(path, documentBytes(read, write, path));
 }

@@ -124,13 +124,12 @@ void readSnmpTrapFile(const QString &path, GridTable &read, GridTable &write);
 // The document for the two grids: the root, the version comment after it,
 // then each list's rows from row 1 up to the first row whose Community Name is
 // blank, every attribute set to its cell's text untrimmed. UTF-8, no XML
-// declaration, no indentation.
+// declaration, no indentation. Throws BrevantError when a written cell holds a
+// character that XML cannot hold (naming list, row and attribute).
 QByteArray snmpTrapDocument(const GridTable &read, const GridTable &write);
 
 // Writes snmpTrapDocument to path, replacing it. Throws BrevantError with the
-// file name when it cannot be written (an existing file is then left whole).
+// file name when a written cell holds a character that XML cannot hold (list,
+// row and attribute named) or the file cannot be written; an existing file is
+// then left whole.
 void writeSnmpTrapFile(const QString &path, const GridTable &read, const GridTable &write);
-
-// Removes characters with codes up to U+0020 on both sides (the trimming the
-// list rules use).
-QString snmpTrimmed(const QString &text);

@@ -35,7 +35,7 @@ bool isIntType(const QString &text)
 
 bool blank(const QString &text)
 {
-    return snmpTrimmed(text).isEmpty();
+    return trimBlank(text).isEmpty();
 }
 
 // Where a rule failed: column and message entry; 0 when the row passes.
@@ -69,7 +69,7 @@ RowFault checkReadRow(const GridTable &g, int r, QList<DescEntry> &descs)
         return {Position, 2263};
     if (blank(g.cell(Bit, r)))
         return {Bit, 2264};
-    if (!isInt && snmpTrimmed(g.cell(Bit, r)) != QLatin1String("0"))
+    if (!isInt && trimBlank(g.cell(Bit, r)) != QLatin1String("0"))
         return {Bit, 2265};
     const qint64 bits = cellNumber(g.cell(NumBits, r));
     if (isInt && (bits < 1 || bits > 64))
@@ -99,7 +99,7 @@ RowFault checkWriteRow(const GridTable &g, int r, QList<DescEntry> &descs)
         return {Position, 2270};
     if (blank(g.cell(Bit, r)))
         return {Bit, 2271};
-    if (!isInt && snmpTrimmed(g.cell(Bit, r)) != QLatin1String("0"))
+    if (!isInt && trimBlank(g.cell(Bit, r)) != QLatin1String("0"))
         return {Bit, 2272};
     const qint64 bits = cellNumber(g.cell(NumBits, r));
     if (isInt && (bits < 1 || bits > 64))

@@ -1,14 +1,12 @@
 #include "snmp/USNMP_MIB.h"
 
-#include "app/BrevantError.h"
+#include "app/DocumentFiles.h"
 #include "app/Prompts.h"
 #include "app/UComon.h"
 #include "lang/TextTable.h"
 #include "snmp/SnmpAccessList.h"
 
-#include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringEncoder>
 
 namespace {
@@ -198,11 +196,7 @@ QByteArray mibModuleBytes(const MibObjectLists &objects)
 
 void writeMibFile(const QString &snmpTrapFile, const QString &target)
 {
-    const QByteArray bytes = mibModuleBytes(readMibObjects(snmpTrapFile));
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw BrevantError(QStringLiteral("%1: cannot be written: %2")
-                               .arg(QDir::toNativeSeparators(target), file.errorString()));
+    saveFileAtomically(target, mibModuleBytes(readMibObjects(snmpTrapFile)));
 }
 
 bool Create_SNMP_MIB(const QString &projectDir, const QString &snmpTrapFile,

@@ -3,7 +3,10 @@
 // program launcher.
 
 #include "ScriptedPrompts.h"
+#include "TestFiles.h"
 
+#include "app/BrevantError.h"
+#include "app/DocumentFiles.h"
 #include "app/Settings.h"
 #include "app/Shell.h"
 #include "app/StartProgram.h"
@@ -33,12 +36,6 @@
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
-    f.write(bytes);
-}
 
 QByteArray settingsXml(const QByteArray &project, const QByteArray &flags = QByteArray())
 {
@@ -145,6 +142,8 @@ private slots:
     void checkVersionServerDown();
     void updateTimer();
     void startProgram();
+    void charactersXmlCannotHold_data();
+    void charactersXmlCannotHold();
 };
 
 void TestApp::startupInEmptyFolder()
@@ -202,7 +201,7 @@ void TestApp::stepsRefuseWithoutConfiguration()
 void TestApp::savedConfigurationMissingOnDisk()
 {
     Program p;
-    writeFile(p.path("Brevant.xml"), settingsXml("Gone"));
+    writeFileBytes(p.path("Brevant.xml"), settingsXml("Gone"));
     p.start();
     QVERIFY(p.shell.ProjectName.isEmpty());
     QVERIFY(p.shell.ProjectDir.isEmpty());
@@ -284,7 +283,7 @@ void TestApp::newConfigurationNames()
     Program p;
     p.start();
     QVERIFY(QDir(p.shell.ProjectsRoot).mkdir(QStringLiteral("myconf")));
-    writeFile(p.shell.ProjectsRoot + "/notes.txt", "x");
+    writeFileBytes(p.shell.ProjectsRoot + "/notes.txt", "x");
     const QStringList before = QDir(p.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     const QStringList beforeProjects = QDir(p.shell.ProjectsRoot).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
@@ -432,7 +431,7 @@ void TestApp::settingsReading()
     shell.LastIpAddress = QStringLiteral("stale");
     shell.EnableUpdate = true;
     if (!file.isEmpty())
-        writeFile(dir.filePath("Brevant.xml"), file);
+        writeFileBytes(dir.filePath("Brevant.xml"), file);
     Settings::read(shell);
     QCOMPARE(shell.LastIpAddress, ip);
     QCOMPARE(shell.LanguageName, language);
@@ -449,9 +448,7 @@ void TestApp::settingsWrittenAtClose()
     p.shell.EnableJumpFieldTables = true;
     p.window->close();
 
-    QFile f(p.path("Brevant.xml"));
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    const QByteArray bytes = f.readAll();
+    const QByteArray bytes = readFileBytes(p.path("Brevant.xml"));
     QVERIFY(!bytes.startsWith("<?xml"));
     QCOMPARE(bytes,
              QByteArray("<Conf_Settings><lastproj><projectname/></lastproj>"
@@ -485,12 +482,12 @@ void TestApp::languageFiles()
         // The chosen language overrides the English defaults entry by entry.
         Program p;
         QVERIFY(QDir(p.dir.path()).mkdir(QStringLiteral("LANGUAGE")));
-        writeFile(p.path("LANGUAGE/Deutsch.lng"),
-                  "\xEF\xBB\xBFSTR 15 = \xC2\xB6Neue Konfiguration\xC2\xB6\r\n"
-                  "STR 9 = \xC2\xB6Keine Konfiguration \xC2\xB6\r\n");
-        writeFile(p.path("Brevant.xml"),
-                  "<Conf_Settings><lastlang><language>Deutsch</language></lastlang>"
-                  "</Conf_Settings>");
+        writeFileBytes(p.path("LANGUAGE/Deutsch.lng"),
+                       "\xEF\xBB\xBFSTR 15 = \xC2\xB6Neue Konfiguration\xC2\xB6\r\n"
+                       "STR 9 = \xC2\xB6Keine Konfiguration \xC2\xB6\r\n");
+        writeFileBytes(p.path("Brevant.xml"),
+                       "<Conf_Settings><lastlang><language>Deutsch</language></lastlang>"
+                       "</Conf_Settings>");
         p.start();
         QCOMPARE(p.shell.LanguageName, QStringLiteral("Deutsch"));
         QCOMPARE(p.window->Btn_New->text(), QStringLiteral("Neue Konfiguration"));
@@ -501,10 +498,10 @@ void TestApp::languageFiles()
         // A missing language falls back to English.lng.
         Program p;
         QVERIFY(QDir(p.dir.path()).mkdir(QStringLiteral("LANGUAGE")));
-        writeFile(p.path("LANGUAGE/English.lng"), "STR 16 = Open it\r\n");
-        writeFile(p.path("Brevant.xml"),
-                  "<Conf_Settings><lastlang><language>Klingon</language></lastlang>"
-                  "</Conf_Settings>");
+        writeFileBytes(p.path("LANGUAGE/English.lng"), "STR 16 = Open it\r\n");
+        writeFileBytes(p.path("Brevant.xml"),
+                       "<Conf_Settings><lastlang><language>Klingon</language></lastlang>"
+                       "</Conf_Settings>");
         p.start();
         QCOMPARE(p.shell.LanguageName, QStringLiteral("English"));
         QCOMPARE(p.window->Btn_Open->text(), QStringLiteral("Open it"));
@@ -583,9 +580,9 @@ void TestApp::checkVersionServerDown()
 void TestApp::updateTimer()
 {
     Program p;
-    writeFile(p.path("Brevant.xml"),
-              settingsXml("", "<lastinternet><enable_internet>1</enable_internet>"
-                              "<enable_update>1</enable_update></lastinternet>"));
+    writeFileBytes(p.path("Brevant.xml"),
+                   settingsXml("", "<lastinternet><enable_internet>1</enable_internet>"
+                                   "<enable_update>1</enable_update></lastinternet>"));
     p.start();
     QVERIFY(p.window->Timer_Update.isActive());
     QCOMPARE(p.window->Timer_Update.interval(), 60000);
@@ -631,9 +628,7 @@ void TestApp::startProgram()
     QVERIFY(!Start_Program(QStringLiteral("/bin/sh"),
                            QStringLiteral("-c \"echo $$ > '%1'; exec sleep 30\"").arg(pidFile), 1,
                            300));
-    QFile f(pidFile);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    const pid_t pid = f.readAll().trimmed().toInt();
+    const pid_t pid = readFileBytes(pidFile).trimmed().toInt();
     QVERIFY(pid > 0);
     QCOMPARE(::kill(pid, 0), 0);
     ::kill(pid, SIGKILL);
@@ -641,6 +636,43 @@ void TestApp::startProgram()
 
     // A program that does not exist is not started.
     QVERIFY(!Start_Program(dir.filePath("missing-program"), QString(), 0));
+}
+
+void TestApp::charactersXmlCannotHold_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("position"); // -1: XML holds every character
+
+    QTest::newRow("plain, tab, line feed, carriage return")
+        << QStringLiteral("a\tb\nc\rd <&>") << -1;
+    QTest::newRow("empty") << QString() << -1;
+    QTest::newRow("U+FFFD and a character beyond U+FFFF")
+        << (QString(QChar(0xFFFD)) + QString::fromUtf8("\xF0\x9F\x98\x80")) << -1;
+    QTest::newRow("NUL") << QString(QChar(0)) << 0;
+    QTest::newRow("U+001F after text") << (QStringLiteral("ab") + QChar(0x1F)) << 2;
+    QTest::newRow("U+FFFE") << (QStringLiteral("a") + QChar(0xFFFE)) << 1;
+    QTest::newRow("U+FFFF") << QString(QChar(0xFFFF)) << 0;
+    QTest::newRow("high surrogate at the end") << (QStringLiteral("ab") + QChar(0xD83D)) << 2;
+    QTest::newRow("high surrogate before a letter")
+        << (QString(QChar(0xD83D)) + QStringLiteral("x")) << 0;
+    QTest::newRow("low surrogate alone") << (QStringLiteral("a") + QChar(0xDE00)) << 1;
+    QTest::newRow("pair, then a control character")
+        << (QString::fromUtf8("\xF0\x9F\x98\x80") + QChar(0x08)) << 2;
+}
+
+// The rule all document writers refuse a value by: a character outside it
+// gives a file no reader accepts, a character inside it must never be refused.
+void TestApp::charactersXmlCannotHold()
+{
+    QFETCH(QString, text);
+    QFETCH(int, position);
+    QCOMPARE(firstCharXmlCannotHold(text), qsizetype(position));
+    if (position < 0) {
+        requireXmlText(QStringLiteral("doc.xml"), QStringLiteral("here"), text);
+    } else {
+        QVERIFY_THROWS_EXCEPTION(BrevantError, requireXmlText(QStringLiteral("doc.xml"),
+                                                              QStringLiteral("here"), text));
+    }
 }
 
 QTEST_MAIN(TestApp)

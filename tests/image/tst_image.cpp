@@ -272,11 +272,20 @@ void TestImage::parGenFields_data()
         << 0x53C << hx("08080404");
     QTest::newRow("DNS on, secondary missing")
         << parGen({{"Eth_Conn_Enable_DNS", "1"}}) << 0x53C << hx("08080404");
+    QTest::newRow("DNS on, secondary")
+        << parGen({{"Eth_Conn_Enable_DNS", "1"}, {"Eth_Conn_Secondary_DNS1", "5"},
+                   {"Eth_Conn_Secondary_DNS2", "6"}, {"Eth_Conn_Secondary_DNS3", "7"},
+                   {"Eth_Conn_Secondary_DNS4", "9"}})
+        << 0x53C << hx("05060709");
 
     // Octets keep their low 8 bits; missing ones take the compiler's values.
     QTest::newRow("SNMP agent IP1 300")
         << parGen({{"SNMP_Agent_IP1", "300"}}) << 0x028 << hx("2ca80005");
     QTest::newRow("mask octet -1") << parGen({{"SNMP_Agent_SM4", "-1"}}) << 0x02C << hx("ffffffff");
+    QTest::newRow("S7 mask from the document")
+        << parGen({{"S7_Protocol_SM1", "255"}, {"S7_Protocol_SM2", "240"},
+                   {"S7_Protocol_SM3", "0"}, {"S7_Protocol_SM4", "0"}})
+        << 0x188 << hx("fff00000");
     QTest::newRow("empty root, S7 address") << QByteArray("<Par_Gen/>") << 0x184 << hx("c0a8000a");
     QTest::newRow("empty root, S7 mask") << QByteArray("<Par_Gen/>") << 0x188 << hx("ffffff00");
     QTest::newRow("empty root, SNMP agent address")
@@ -445,6 +454,12 @@ void TestImage::s7Entry_data()
     QTest::newRow("PLC address with a blank")
         << false << QByteArray("PLC_Address=\" 192.168.0.10\"") << 0x00
         << hx("00000000");
+    // Bit is one byte here: 258 keeps 02 and leaves PLC_Type beside it alone.
+    QTest::newRow("Bit keeps 8 bits")
+        << false << QByteArray("Bit=\"258\" PLC_Type=\"S7300\"") << 0x12
+        << hx("020a");
+    QTest::newRow("PLC_Bit keeps 8 bits")
+        << false << QByteArray("PLC_Bit=\"513\" PLC_Area=\"Output (Q)\"") << 0x18 << hx("0182");
     QTest::newRow("PollTime not a number")
         << false << QByteArray("PollTime=\"1s\"") << 0x04 << hx("e8030000");
     QTest::newRow("PollTime -1") << false << QByteArray("PollTime=\"-1\"") << 0x04
@@ -465,10 +480,26 @@ void TestImage::s7Entry_data()
                                     << hx("08");
     QTest::newRow("data type DInt") << false << QByteArray("Data_Type=\"DInt\"") << 0x14
                                     << hx("07");
+    QTest::newRow("data type Byte") << false << QByteArray("Data_Type=\"Byte\"") << 0x14
+                                    << hx("02");
+    QTest::newRow("data type Char") << false << QByteArray("Data_Type=\"Char\"") << 0x14
+                                    << hx("03");
+    QTest::newRow("data type Int") << false << QByteArray("Data_Type=\"Int\"") << 0x14
+                                   << hx("05");
+    QTest::newRow("data type DWord") << false << QByteArray("Data_Type=\"DWord\"") << 0x14
+                                     << hx("06");
     QTest::newRow("data type lower case") << false << QByteArray("Data_Type=\"dword\"")
                                           << 0x14 << hx("01");
     QTest::newRow("identifier SFB") << false << QByteArray("Data_Identifier=\"SFB\"")
                                     << 0x15 << hx("0f");
+    QTest::newRow("identifier SDB") << false << QByteArray("Data_Identifier=\"SDB\"")
+                                    << 0x15 << hx("0b");
+    QTest::newRow("identifier FC") << false << QByteArray("Data_Identifier=\"FC\"")
+                                   << 0x15 << hx("0c");
+    QTest::newRow("identifier SFC") << false << QByteArray("Data_Identifier=\"SFC\"")
+                                    << 0x15 << hx("0d");
+    QTest::newRow("identifier FB") << false << QByteArray("Data_Identifier=\"FB\"")
+                                   << 0x15 << hx("0e");
     QTest::newRow("identifier lower case")
         << false << QByteArray("Data_Identifier=\"db\"") << 0x15 << hx("08");
     QTest::newRow("area flags")
@@ -577,12 +608,18 @@ void TestImage::snmpEntry_data()
         << hx("0000a8c0");
     QTest::newRow("IP address with three parts")
         << false << QByteArray("IP_Address=\"1.2.3\"") << 0x2C << hx("03000201");
+    QTest::newRow("IP address with five parts keeps the first three")
+        << false << QByteArray("IP_Address=\"1.2.3.4.5\"") << 0x2C << hx("00030201");
+    QTest::newRow("IP address parts are not trimmed")
+        << false << QByteArray("IP_Address=\" 10.0.0.1\"") << 0x2C << hx("01000000");
     QTest::newRow("IP address empty") << false << QByteArray("IP_Address=\"\"") << 0x2C
                                       << hx("00000000");
     QTest::newRow("Bit keeps 16 bits") << false << QByteArray("Bit=\"258\"") << 0x02
                                        << hx("0201");
     QTest::newRow("Time not a number") << false << QByteArray("Time=\"1s\"") << 0x08
                                        << hx("00000000");
+    QTest::newRow("write row of type Int") << true << QByteArray("Type=\"Int\" On_Timer=\"Y\"")
+                                           << 0x07 << hx("08");
     QTest::newRow("Type int lower case") << false << QByteArray("Type=\"int\"") << 0x07
                                          << hx("08");
     QTest::newRow("Type Int with blank") << false << QByteArray("Type=\"Int \"") << 0x07

@@ -1,6 +1,7 @@
+#include "TestFiles.h"
+
 #include "lang/TextTable.h"
 
-#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -28,12 +29,6 @@ QByteArray utf16(const QString &text, bool bigEndian)
     return out;
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
 
 struct CliResult
 {
@@ -193,7 +188,7 @@ void TestLang::decoding()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("Test.lng"));
-    writeFile(path, bytes);
+    writeFileBytes(path, bytes);
 
     TextTable table;
     QStringList expected = table.entries();
@@ -209,12 +204,12 @@ void TestLang::fileLinesApplyInOrder()
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("Test.lng"));
     // Faulty lines in between must not stop the lines after them.
-    writeFile(path, "STR 12 = First\r\n"
-                    "STR 2800 = out of range\r\n"
-                    "garbage\r\n"
-                    "STR 14 = /#/ only a comment\r\n"
-                    "STR 13 = Kept\r\n"
-                    "STR 12 = Second\r\n");
+    writeFileBytes(path, "STR 12 = First\r\n"
+                         "STR 2800 = out of range\r\n"
+                         "garbage\r\n"
+                         "STR 14 = /#/ only a comment\r\n"
+                         "STR 13 = Kept\r\n"
+                         "STR 12 = Second\r\n");
     TextTable table;
     QStringList expected = table.entries();
     expected[12] = QStringLiteral("Second");
@@ -241,8 +236,8 @@ void TestLang::switchingLanguageFallsBackToDefaults()
     QVERIFY(dir.isValid());
     const QString first = dir.filePath(QStringLiteral("Italiano.lng"));
     const QString second = dir.filePath(QStringLiteral("Deutsch.lng"));
-    writeFile(first, "STR 12 = Informazioni\r\nSTR 13 = Opzioni\r\n");
-    writeFile(second, "STR 13 = Optionen\r\n");
+    writeFileBytes(first, "STR 12 = Informazioni\r\nSTR 13 = Opzioni\r\n");
+    writeFileBytes(second, "STR 13 = Optionen\r\n");
 
     TextTable table;
     QVERIFY(table.loadLanguageFile(first));
@@ -322,7 +317,7 @@ void TestLang::cliPrintsDefaultTable()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("English.lng"));
-    writeFile(path, r.out);
+    writeFileBytes(path, r.out);
     TextTable table;
     for (int i = 0; i < TextTable::Size; ++i)
         table.set(i, QStringLiteral("x"));
@@ -335,11 +330,11 @@ void TestLang::cliWithLanguageFile()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString langFile = dir.filePath(QStringLiteral("Italiano.lng"));
-    writeFile(langFile, "STR 12 = Informazioni\r\n"
-                        "STR 9 = \xB6Nessuna configurazione \xB6\r\n"
-                        "STR 13 = \xB6  Opzioni \x80  \xB6\r\n"
-                        "STR 14 = \xB6\xB6\r\n"
-                        "STR 2799 = Ultimo /#/ comment\r\n");
+    writeFileBytes(langFile, "STR 12 = Informazioni\r\n"
+                             "STR 9 = \xB6Nessuna configurazione \xB6\r\n"
+                             "STR 13 = \xB6  Opzioni \x80  \xB6\r\n"
+                             "STR 14 = \xB6\xB6\r\n"
+                             "STR 2799 = Ultimo /#/ comment\r\n");
 
     TextTable direct;
     QVERIFY(direct.loadLanguageFile(langFile));
@@ -357,7 +352,7 @@ void TestLang::cliWithLanguageFile()
     QCOMPARE(r.out.count("\r\n"), TextTable::Size);
 
     const QString path = dir.filePath(QStringLiteral("Out.lng"));
-    writeFile(path, r.out);
+    writeFileBytes(path, r.out);
     TextTable table;
     QVERIFY(table.loadLanguageFile(path));
     QCOMPARE(table.entries(), direct.entries());

@@ -1,3 +1,5 @@
+#include "TestFiles.h"
+
 #include "app/BrevantError.h"
 #include "lang/TextTable.h"
 #include "params/ParGenCheck.h"
@@ -152,20 +154,7 @@ ParGenValues valuesFrom(const std::vector<Pair> &list)
     return values;
 }
 
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
 
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return f.readAll();
-}
 
 // A document holding the given key elements inside Par_Gen.
 QByteArray parGen(const QByteArray &body)
@@ -248,7 +237,7 @@ void TestParams::writtenDocumentStructure()
     QTemporaryDir dir;
     const QString path = dir.filePath("ParGen.xml");
     writeParGen(path, valuesFrom(customValues()));
-    const QByteArray bytes = readBytes(path);
+    const QByteArray bytes = readFileBytes(path);
     QVERIFY(bytes.startsWith("<Par_Gen>"));
     QVERIFY(bytes.contains(QString::fromUtf8("Zürich").toUtf8()));
 
@@ -312,10 +301,10 @@ void TestParams::saveDropsForeignAndDuplicateElements()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("ParGen.xml");
-    writeBytes(path, parGen("<Extra>x</Extra><S7_Protocol_IP1>10</S7_Protocol_IP1>"
-                            "<S7_Protocol_IP1>20</S7_Protocol_IP1>"));
+    writeFileBytes(path, parGen("<Extra>x</Extra><S7_Protocol_IP1>10</S7_Protocol_IP1>"
+                                "<S7_Protocol_IP1>20</S7_Protocol_IP1>"));
     writeParGen(path, readParGen(path));
-    const QByteArray bytes = readBytes(path);
+    const QByteArray bytes = readFileBytes(path);
     QVERIFY(!bytes.contains("Extra"));
     QCOMPARE(bytes.count("<S7_Protocol_IP1>"), 1);
     QVERIFY(bytes.contains("<S7_Protocol_IP1>10</S7_Protocol_IP1>"));
@@ -415,7 +404,7 @@ void TestParams::readingRules()
     QFETCH(QString, expected);
     QTemporaryDir dir;
     const QString path = dir.filePath("ParGen.xml");
-    writeBytes(path, document);
+    writeFileBytes(path, document);
     const ParGenValues values = readParGen(path);
     QCOMPARE(values.text(key(keyName.toLatin1().constData())), expected);
 }
@@ -449,7 +438,7 @@ void TestParams::storedElements()
     QFETCH(QString, expected);
     QTemporaryDir dir;
     const QString path = dir.filePath("ParGen.xml");
-    writeBytes(path, document);
+    writeFileBytes(path, document);
     const ParGenDocument doc = loadParGenDocument(path);
     QVERIFY(doc.exists);
     const std::optional<QString> &element = doc.element(ParGenKey::S7_Protocol_IP1);
@@ -499,7 +488,7 @@ void TestParams::malformedDocument()
     QFETCH(int, line);
     QTemporaryDir dir;
     const QString path = dir.filePath("ParGen.xml");
-    writeBytes(path, document);
+    writeFileBytes(path, document);
     const TextTable texts;
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
@@ -516,7 +505,7 @@ void TestParams::malformedDocument()
             QVERIFY2(e.text().contains(QLatin1String("column")), qPrintable(e.text()));
         }
     }
-    QCOMPARE(readBytes(path), document);
+    QCOMPARE(readFileBytes(path), document);
 }
 
 void TestParams::unreadableFile()
@@ -542,7 +531,7 @@ void TestParams::writeFailures()
     // the earlier file stays whole.
     const QString path = dir.filePath("ParGen.xml");
     writeParGen(path, ParGenValues());
-    const QByteArray before = readBytes(path);
+    const QByteArray before = readFileBytes(path);
     ParGenValues values;
     values.setText(ParGenKey::SNMP_Agent_Location, QStringLiteral("a\x01z"));
     try {
@@ -551,7 +540,7 @@ void TestParams::writeFailures()
     } catch (const BrevantError &e) {
         QVERIFY2(e.text().contains(QLatin1String("SNMP_Agent_Location")), qPrintable(e.text()));
     }
-    QCOMPARE(readBytes(path), before);
+    QCOMPARE(readFileBytes(path), before);
 }
 
 void TestParams::checks_data()
@@ -752,7 +741,7 @@ void TestParams::checkFile()
     QTemporaryDir dir;
     const QString path = dir.filePath("ParGen.xml");
     if (!document.isEmpty())
-        writeBytes(path, document);
+        writeFileBytes(path, document);
     const TextTable texts;
     QCOMPARE(checkParGenFile(path, texts), expected);
 

@@ -1,3 +1,5 @@
+#include "TestFiles.h"
+
 #include "app/BrevantError.h"
 #include "grid/GridTable.h"
 #include "lang/TextTable.h"
@@ -16,20 +18,7 @@ QString fixture(const QString &name)
     return QStringLiteral(BREVANT_TEST_DATA "/s7/") + name;
 }
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return f.readAll();
-}
 
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
 
 // Sets the data cells of one grid row, column 1 first.
 void setRow(GridTable &grid, int row, const QStringList &cells)
@@ -282,7 +271,7 @@ void TestS7::writeStopsAtFirstBlankAddressAndKeepsCellsVerbatim()
 
     const QString path = dir.filePath(QStringLiteral("S7_Protocol.xml"));
     writeS7ProtocolFile(path, m_read, m_write);
-    QCOMPARE(fileBytes(path), fileBytes(fixture(QStringLiteral("written_lists.xml"))));
+    QCOMPARE(readFileBytes(path), readFileBytes(fixture(QStringLiteral("written_lists.xml"))));
 }
 
 void TestS7::writeEmptyLists()
@@ -290,9 +279,9 @@ void TestS7::writeEmptyLists()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("S7_Protocol.xml"));
-    writeBytes(path, "old content that is replaced");
+    writeFileBytes(path, "old content that is replaced");
     writeS7ProtocolFile(path, m_read, m_write);
-    QCOMPARE(fileBytes(path), fileBytes(fixture(QStringLiteral("written_empty.xml"))));
+    QCOMPARE(readFileBytes(path), readFileBytes(fixture(QStringLiteral("written_empty.xml"))));
 }
 
 // A cell with a control character would make the saved document unreadable:
@@ -302,7 +291,7 @@ void TestS7::writeRefusesCharactersXmlCannotHold()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("S7_Protocol.xml"));
-    writeBytes(path, "previous");
+    writeFileBytes(path, "previous");
     setRow(m_write, 2, validRow(S7List::Write));
     setRow(m_write, 1, validRow(S7List::Write));
     m_write.setCell(S7Col::Write::Mnemonic, 2, QStringLiteral("bad\x01"));
@@ -315,7 +304,7 @@ void TestS7::writeRefusesCharactersXmlCannotHold()
         QVERIFY2(e.text().contains(QStringLiteral("row 2")), qPrintable(e.text()));
         QVERIFY2(e.text().contains(QStringLiteral("Mnemonic")), qPrintable(e.text()));
     }
-    QCOMPARE(fileBytes(path), QByteArray("previous"));
+    QCOMPARE(readFileBytes(path), QByteArray("previous"));
 }
 
 void TestS7::writeFailureNamesTheFile()
@@ -470,7 +459,7 @@ void TestS7::readTooManyRows()
                          + "</S7_Protocol_Read><S7_Protocol_Write>" + row.repeated(writeRows)
                          + "</S7_Protocol_Write></S7_Protocol>";
     const QString path = dir.filePath(QStringLiteral("S7_Protocol.xml"));
-    writeBytes(path, doc);
+    writeFileBytes(path, doc);
 
     if (refusedList.isEmpty()) {
         readS7ProtocolFile(path, m_read, m_write);

@@ -1,4 +1,5 @@
-#include "SnmpScriptedPrompts.h"
+#include "ScriptedPrompts.h"
+#include "TestFiles.h"
 
 #include "app/BrevantError.h"
 #include "grid/GridTable.h"
@@ -21,20 +22,7 @@ namespace {
 
 const QString kData = QStringLiteral(BREVANT_TEST_DATA "/snmp");
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return f.readAll();
-}
 
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
 
 // A document with the given row elements in each list.
 QByteArray document(const QByteArray &readRows, const QByteArray &writeRows)
@@ -55,7 +43,7 @@ QByteArray repeated(const QByteArray &row, int count)
 // placeholders; the file has CR LF after every line.
 QByteArray expectedMib(const QString &fixture)
 {
-    QByteArray text = readAll(kData + QLatin1Char('/') + fixture);
+    QByteArray text = readFileBytes(kData + QLatin1Char('/') + fixture);
     text.replace("@ORGANIZATION@", MibMaker::Organization);
     text.replace("@STREET@", MibMaker::Street);
     text.replace("@TOWN@", MibMaker::PostalCodeAndTown);
@@ -141,6 +129,8 @@ private slots:
     void roundTrip();
     void writeFormat();
     void writeFailureKeepsFile();
+    void writeRefusesCharactersXmlCannotHold_data();
+    void writeRefusesCharactersXmlCannotHold();
 
     void checkCommNameDesc_data();
     void checkCommNameDesc();
@@ -349,7 +339,7 @@ void TestSnmp::readErrors()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("SNMP_Trap.xml"));
-    writeBytes(path, content);
+    writeFileBytes(path, content);
 
     const TextTable texts;
     GridTable read = createSnmpReadGrid(texts);
@@ -391,7 +381,7 @@ void TestSnmp::rowLimit()
     const QString path = dir.filePath(QStringLiteral("SNMP_Trap.xml"));
     const QByteArray readRow = "<row Enable=\"Y\" Community_Name=\"c\" Description=\"last\"/>";
     const QByteArray writeRow = "<row Community_Name=\"w\" Type=\"Int\"/>";
-    writeBytes(path, document(repeated(readRow, readRows), repeated(writeRow, writeRows)));
+    writeFileBytes(path, document(repeated(readRow, readRows), repeated(writeRow, writeRows)));
 
     const TextTable texts;
     GridTable read = createSnmpReadGrid(texts);
@@ -507,6 +497,63 @@ void TestSnmp::writeFailureKeepsFile()
         QVERIFY2(e.text().contains(QDir::toNativeSeparators(bad)), qPrintable(e.text()));
     }
     QVERIFY(thrown);
+}
+
+void TestSnmp::writeRefusesCharactersXmlCannotHold_data()
+{
+    QTest::addColumn<bool>("inReadList");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QStringList>("named"); // parts the error must name
+
+    QTest::newRow("control character")
+        << true << int(SnmpReadCol::Mnemonic) << QStringLiteral("bad\x01")
+        << QStringList({"SNMP_Trap_Read", "row 2", "Mnemonic", "U+0001"});
+    QTest::newRow("unpaired surrogate")
+        << false << int(SnmpWriteCol::Description) << (QStringLiteral("x") + QChar(0xD800))
+        << QStringList({"SNMP_Trap_Write", "row 2", "Description", "U+D800"});
+    QTest::newRow("U+FFFF")
+        << true << int(SnmpReadCol::Community_Name) << (QStringLiteral("c") + QChar(0xFFFF))
+        << QStringList({"SNMP_Trap_Read", "row 2", "Community_Name", "U+FFFF"});
+}
+
+// A cell holding a character no XML document can hold used to be written
+// without that character: the user's text was cut without a word. The write
+// is refused instead, naming where the character is, and the earlier file
+// stays whole. Rows below the end of a list are not written and so not looked at.
+void TestSnmp::writeRefusesCharactersXmlCannotHold()
+{
+    QFETCH(bool, inReadList);
+    QFETCH(int, column);
+    QFETCH(QString, value);
+    QFETCH(QStringList, named);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("SNMP_Trap.xml"));
+    const TextTable texts;
+    GridTable read = createSnmpReadGrid(texts);
+    GridTable write = createSnmpWriteGrid(texts);
+    for (int r = 1; r <= 2; ++r) {
+        setReadRow(read, r, QStringLiteral("r%1").arg(r));
+        setWriteRow(write, r, QStringLiteral("w%1").arg(r));
+    }
+    // Row 4 follows the blank Community Name of row 3: never written.
+    read.setCell(SnmpReadCol::Mnemonic, 4, QStringLiteral("unused\x02"));
+    write.setCell(SnmpWriteCol::Mnemonic, 4, QStringLiteral("unused\x02"));
+    writeSnmpTrapFile(path, read, write);
+    const QByteArray before = readFileBytes(path);
+
+    (inReadList ? read : write).setCell(column, 2, value);
+    try {
+        writeSnmpTrapFile(path, read, write);
+        QFAIL("no error for a cell XML cannot hold");
+    } catch (const BrevantError &e) {
+        QVERIFY2(e.text().startsWith(QDir::toNativeSeparators(path)), qPrintable(e.text()));
+        for (const QString &part : named)
+            QVERIFY2(e.text().contains(part), qPrintable(e.text()));
+    }
+    QCOMPARE(readFileBytes(path), before);
+    QVERIFY_THROWS_EXCEPTION(BrevantError, snmpTrapDocument(read, write));
 }
 
 void TestSnmp::checkCommNameDesc_data()
@@ -754,17 +801,18 @@ void TestSnmp::checkFile()
              QString());
 
     // The second read row lacks its Type; the message is the editor's.
-    writeBytes(path, document("<row Community_Name=\"c\" Type=\"Int\" Position=\"0\" Bit=\"0\" "
-                              "NumBits=\"8\" Description=\"a\" IP_Address=\"1.2.3.4\"/>"
-                              "<row Community_Name=\"c\" Position=\"1\"/>",
-                              ""));
+    writeFileBytes(path,
+                   document("<row Community_Name=\"c\" Type=\"Int\" Position=\"0\" Bit=\"0\" "
+                            "NumBits=\"8\" Description=\"a\" IP_Address=\"1.2.3.4\"/>"
+                            "<row Community_Name=\"c\" Position=\"1\"/>",
+                            ""));
     QCOMPARE(checkSnmpTrapFile(path, texts),
              QStringLiteral("Error row 2!! [SNMP Read] Type must be selected"));
     texts.set(2260, QStringLiteral("Riga "));
     QCOMPARE(checkSnmpTrapFile(path, texts),
              QStringLiteral("Riga 2!! [SNMP Read] Type must be selected"));
 
-    writeBytes(path, "<SNMP_Trap><SNMP_Trap_Read>");
+    writeFileBytes(path, "<SNMP_Trap><SNMP_Trap_Read>");
     QVERIFY_THROWS_EXCEPTION(BrevantError, checkSnmpTrapFile(path, texts));
 }
 
@@ -786,10 +834,10 @@ void TestSnmp::mibEmptyLists()
     QVERIFY(dir.isValid());
     const QString doc = dir.filePath(QStringLiteral("SNMP_Trap.xml"));
     if (!content.isEmpty())
-        writeBytes(doc, content);
+        writeFileBytes(doc, content);
     const QString target = dir.filePath(QStringLiteral("out.mib"));
     writeMibFile(doc, target);
-    compareMib(readAll(target), expectedMib(QStringLiteral("mib_empty.mib")));
+    compareMib(readFileBytes(target), expectedMib(QStringLiteral("mib_empty.mib")));
 }
 
 // Enabled read rows: an integer row described temperature and a string row
@@ -801,7 +849,7 @@ void TestSnmp::mibTwoObjectsExample()
     QVERIFY(dir.isValid());
     const QString target = dir.filePath(QStringLiteral("out.mib"));
     writeMibFile(kData + QStringLiteral("/two_objects/SNMP_Trap.xml"), target);
-    compareMib(readAll(target), expectedMib(QStringLiteral("mib_two_objects.mib")));
+    compareMib(readFileBytes(target), expectedMib(QStringLiteral("mib_two_objects.mib")));
 }
 
 void TestSnmp::mibWriteObjectsAndNumbering()
@@ -809,11 +857,11 @@ void TestSnmp::mibWriteObjectsAndNumbering()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString doc = dir.filePath(QStringLiteral("SNMP_Trap.xml"));
-    writeBytes(doc, document("<row Enable=\"Y\" Type=\"int\" Description=\"first\"/>"
-                             "<row Enable=\"N\" Type=\"Int\" Description=\"off\"/>"
-                             "<row Enable=\"Y\" Description=\"third\"/>",
-                             "<row Enable=\"Y\" Type=\"String\" Description=\"sp\"/>"
-                             "<row Enable=\"Y\" Type=\"INT\"/>"));
+    writeFileBytes(doc, document("<row Enable=\"Y\" Type=\"int\" Description=\"first\"/>"
+                                 "<row Enable=\"N\" Type=\"Int\" Description=\"off\"/>"
+                                 "<row Enable=\"Y\" Description=\"third\"/>",
+                                 "<row Enable=\"Y\" Type=\"String\" Description=\"sp\"/>"
+                                 "<row Enable=\"Y\" Type=\"INT\"/>"));
     const QStringList lines = mibModuleLines(readMibObjects(doc));
     const QStringList expected = {
         "first OBJECT-TYPE SYNTAX INTEGER MAX-ACCESS read-only STATUS current DESCRIPTION "
@@ -865,11 +913,11 @@ void TestSnmp::mibReadErrorsWriteNothing()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString doc = dir.filePath(QStringLiteral("SNMP_Trap.xml"));
-    writeBytes(doc, content);
+    writeFileBytes(doc, content);
     const QString target = dir.filePath(QStringLiteral("out.mib"));
-    writeBytes(target, "earlier");
+    writeFileBytes(target, "earlier");
     QVERIFY_THROWS_EXCEPTION(BrevantError, writeMibFile(doc, target));
-    QCOMPARE(readAll(target), QByteArray("earlier"));
+    QCOMPARE(readFileBytes(target), QByteArray("earlier"));
 }
 
 void TestSnmp::mibPromptFlow()
@@ -882,44 +930,45 @@ void TestSnmp::mibPromptFlow()
     const QByteArray module = expectedMib(QStringLiteral("mib_empty.mib"));
 
     {   // Cancelled prompt: nothing written, nothing asked.
-        SnmpScriptedPrompts prompts;
+        ScriptedPrompts prompts;
         QVERIFY(!Create_SNMP_MIB(dir.path(), doc, texts, prompts));
-        QCOMPARE(prompts.saveRequests.size(), 1);
-        QCOMPARE(prompts.saveRequests.first().directory, dir.path());
-        QCOMPARE(prompts.saveRequests.first().filter,
-                 QStringLiteral("Management Information Base (*.mib)"));
-        QCOMPARE(prompts.saveRequests.first().defaultSuffix, QStringLiteral("mib"));
-        QVERIFY(prompts.questions.isEmpty());
+        QCOMPARE(prompts.calls.size(), 1);
+        const ScriptedPrompts::Call &save = prompts.calls.first();
+        QCOMPARE(save.kind, ScriptedPrompts::Kind::SaveFile);
+        QCOMPARE(save.directory, dir.path());
+        QCOMPARE(save.filter, QStringLiteral("Management Information Base (*.mib)"));
+        QCOMPARE(save.defaultSuffix, QStringLiteral("mib"));
+        QVERIFY(prompts.texts(ScriptedPrompts::Kind::Confirm).isEmpty());
         QVERIFY(!QFile::exists(target));
     }
     {   // New file: written without a question.
-        SnmpScriptedPrompts prompts;
-        prompts.saveFiles.enqueue(target);
+        ScriptedPrompts prompts;
+        prompts.saveFileAnswers.enqueue(target);
         QVERIFY(Create_SNMP_MIB(dir.path(), doc, texts, prompts));
-        QVERIFY(prompts.questions.isEmpty());
-        QCOMPARE(readAll(target), module);
+        QVERIFY(prompts.texts(ScriptedPrompts::Kind::Confirm).isEmpty());
+        QCOMPARE(readFileBytes(target), module);
     }
     {   // Existing file, No: untouched.
-        writeBytes(target, "earlier");
-        SnmpScriptedPrompts prompts;
-        prompts.saveFiles.enqueue(target);
-        prompts.answers.enqueue(false);
+        writeFileBytes(target, "earlier");
+        ScriptedPrompts prompts;
+        prompts.saveFileAnswers.enqueue(target);
+        prompts.confirmAnswers.enqueue(false);
         QVERIFY(!Create_SNMP_MIB(dir.path(), doc, texts, prompts));
-        QCOMPARE(prompts.questions,
+        QCOMPARE(prompts.texts(ScriptedPrompts::Kind::Confirm),
                  QStringList({"File already exists. Do you want to overwrite?"}));
-        QCOMPARE(readAll(target), QByteArray("earlier"));
+        QCOMPARE(readFileBytes(target), QByteArray("earlier"));
     }
     {   // Existing file, Yes: replaced.
-        SnmpScriptedPrompts prompts;
-        prompts.saveFiles.enqueue(target);
-        prompts.answers.enqueue(true);
+        ScriptedPrompts prompts;
+        prompts.saveFileAnswers.enqueue(target);
+        prompts.confirmAnswers.enqueue(true);
         QVERIFY(Create_SNMP_MIB(dir.path(), doc, texts, prompts));
-        QCOMPARE(readAll(target), module);
+        QCOMPARE(readFileBytes(target), module);
     }
     {   // A target that cannot be written is an error naming it.
-        SnmpScriptedPrompts prompts;
+        ScriptedPrompts prompts;
         const QString bad = dir.filePath(QStringLiteral("missing/gateway.mib"));
-        prompts.saveFiles.enqueue(bad);
+        prompts.saveFileAnswers.enqueue(bad);
         bool thrown = false;
         try {
             Create_SNMP_MIB(dir.path(), doc, texts, prompts);
@@ -943,7 +992,7 @@ void TestSnmp::mibCli()
     QVERIFY(QFile::copy(kData + QStringLiteral("/two_objects/SNMP_Trap.xml"),
                         project + QStringLiteral("/SNMP_Trap.xml")));
     const QString target = dir.filePath(QStringLiteral("out.mib"));
-    writeBytes(target, "earlier");
+    writeFileBytes(target, "earlier");
 
     auto run = [&](const QStringList &args, QByteArray *err) {
         QProcess p;
@@ -956,16 +1005,16 @@ void TestSnmp::mibCli()
     QByteArray err;
     QCOMPARE(run({project, target}, &err), 0);
     QVERIFY(err.isEmpty());
-    compareMib(readAll(target), expectedMib(QStringLiteral("mib_two_objects.mib")));
+    compareMib(readFileBytes(target), expectedMib(QStringLiteral("mib_two_objects.mib")));
 
     QCOMPARE(run({dir.filePath(QStringLiteral("nowhere")), target}, &err), 1);
     QCOMPARE(err.count('\n'), 1);
 
-    writeBytes(project + QStringLiteral("/SNMP_Trap.xml"), "<SNMP_Trap>\n<x>");
+    writeFileBytes(project + QStringLiteral("/SNMP_Trap.xml"), "<SNMP_Trap>\n<x>");
     QCOMPARE(run({project, target}, &err), 1);
     QCOMPARE(err.count('\n'), 1);
     QVERIFY2(err.contains("SNMP_Trap.xml"), err.constData());
-    compareMib(readAll(target), expectedMib(QStringLiteral("mib_two_objects.mib")));
+    compareMib(readFileBytes(target), expectedMib(QStringLiteral("mib_two_objects.mib")));
 }
 
 QTEST_GUILESS_MAIN(TestSnmp)
