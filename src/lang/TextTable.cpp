@@ -1,6 +1,7 @@
 #include "lang/TextTable.h"
 
 #include "app/UComon.h"
+#include "lang/Windows1252.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -43,10 +44,7 @@ QString TextTable::decodeLanguageFile(const QByteArray &bytes)
         QStringDecoder dec(QStringDecoder::Utf16BE);
         return dec.decode(bytes.mid(2));
     }
-    QStringDecoder dec("windows-1252");
-    if (dec.isValid())
-        return dec.decode(bytes);
-    return QString::fromLatin1(bytes);
+    return Windows1252::decode(bytes);
 }
 
 QStringList TextTable::splitLines(const QString &text)

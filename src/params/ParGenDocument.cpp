@@ -43,7 +43,10 @@ QByteArray documentBytes(const ParGenValues &values, const QString &path)
     doc.appendChild(root);
     doc.appendChild(doc.createComment(QString::fromLatin1(kParGenVersionComment)));
     for (const ParGenKeyInfo &info : kParGenKeys) {
-        const QString value = values.text(info.key);
+        // The device's Wi-Fi DHCP option is never offered: it is stored off.
+        const QString value = info.key == ParGenKey::Eth_Conn_DHCP_WiFi
+                                  ? QStringLiteral("0")
+                                  : values.text(info.key);
         requireXmlText(path, QStringLiteral("the value of %1").arg(QLatin1String(info.name)),
                        value);
         QDomElement element = doc.createElement(QString::fromLatin1(info.name));

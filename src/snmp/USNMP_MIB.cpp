@@ -4,10 +4,10 @@
 #include "app/Prompts.h"
 #include "app/UComon.h"
 #include "lang/TextTable.h"
+#include "lang/Windows1252.h"
 #include "snmp/SnmpAccessList.h"
 
 #include <QFile>
-#include <QStringEncoder>
 
 namespace {
 
@@ -38,39 +38,6 @@ QString quoted(const QString &text)
 QString objectName(const MibObject &o, const QString &fallback, int n)
 {
     return o.description.isEmpty() ? fallback + QString::number(n) : o.description;
-}
-
-// Encodes to Windows-1252; characters the code page lacks become "?".
-QByteArray toWindows1252(const QString &text)
-{
-    QStringEncoder encoder("windows-1252");
-    if (encoder.isValid()) {
-        QByteArray out = encoder.encode(text);
-        if (!encoder.hasError())
-            return out;
-        // Redo character by character so only the missing ones change.
-        out.clear();
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            qsizetype len = 1;
-            if (text.at(i).isHighSurrogate() && i + 1 < text.size()
-                && text.at(i + 1).isLowSurrogate())
-                len = 2;
-            QStringEncoder one("windows-1252");
-            const QByteArray b = one.encode(QStringView(text).mid(i, len));
-            out += one.hasError() ? QByteArray("?") : b;
-            i += len - 1;
-        }
-        return out;
-    }
-    // No converter available: the ASCII and Latin-1 range is the same in
-    // Windows-1252 except 0x80..0x9F, which Windows-1252 maps elsewhere.
-    QByteArray out;
-    out.reserve(text.size());
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        out.append(u < 0x80 || (u >= 0xA0 && u <= 0xFF) ? char(u) : '?');
-    }
-    return out;
 }
 
 } // namespace
@@ -191,7 +158,7 @@ QByteArray mibModuleBytes(const MibObjectLists &objects)
         text += line;
         text += QLatin1String("\r\n");
     }
-    return toWindows1252(text);
+    return Windows1252::encode(text);
 }
 
 void writeMibFile(const QString &snmpTrapFile, const QString &target)

@@ -21,9 +21,9 @@ inline constexpr int EnterpriseNumber = 32473;
 // ORGANIZATION clause: the maker's web site.
 inline constexpr const char *Organization = kMakerSite;
 // CONTACT-INFO clause.
-inline constexpr const char *Street = "Via dell'Esempio 12";
-inline constexpr const char *PostalCodeAndTown = "00000 Esempio";
-inline constexpr const char *Country = "Italy";
+inline constexpr const char *Street = "Example Street 1";
+inline constexpr const char *PostalCodeAndTown = "00000 Example Town";
+inline constexpr const char *Country = "Example Country";
 inline constexpr const char *Email = "support@vantrel.example";
 } // namespace MibMaker
 

@@ -172,6 +172,8 @@ private slots:
     void keyTableFollowsTheFormat();
     void missingFileGivesDefaults();
     void writtenDocumentStructure();
+    void writtenBytes_data();
+    void writtenBytes();
     void roundTrip_data();
     void roundTrip();
     void saveDropsForeignAndDuplicateElements();
@@ -199,14 +201,33 @@ void TestParams::keyTableFollowsTheFormat()
         QCOMPARE(QString::fromLatin1(kParGenKeys[i].name), QString::fromLatin1(defaults[i].first));
         QCOMPARE(QString::fromLatin1(kParGenKeys[i].defaultValue), defaults[i].second);
     }
-    QCOMPARE(parGenKeyInfo(ParGenKey::Eth_Conn_Device_Name).limit, 31);
-    QCOMPARE(parGenKeyInfo(ParGenKey::SNMP_Agent_Name_of_Station).limit, 15);
-    QVERIFY(parGenKeyInfo(ParGenKey::SNMP_Agent_Name_of_Station).lowerCase);
-    QCOMPARE(parGenKeyInfo(ParGenKey::SNMP_Agent_Contact).limit, 16);
-    QCOMPARE(parGenKeyInfo(ParGenKey::SNMP_Agent_Location).limit, 16);
-    QCOMPARE(parGenKeyInfo(ParGenKey::SNMP_Agent_VER3_USER).limit, 19);
-    QCOMPARE(parGenKeyInfo(ParGenKey::SNMP_Agent_VER3_AUTHORITY).limit, 15);
-    QCOMPARE(parGenKeyInfo(ParGenKey::SNMP_Agent_VER3_PRIVACY).limit, 15);
+
+    // Value form of each key in written order: o octet, f flag, t text, c choice.
+    const QByteArray forms = "oooooooooooof"
+                             "tfff"
+                             "oooooooo"
+                             "oooooooooooof"
+                             "tttfff"
+                             "tctctc";
+    QCOMPARE(forms.size(), ParGenKeyCount);
+    const QHash<QString, int> limits = {
+        {"Eth_Conn_Device_Name", 31}, {"SNMP_Agent_Name_of_Station", 15},
+        {"SNMP_Agent_Contact", 16},   {"SNMP_Agent_Location", 16},
+        {"SNMP_Agent_VER3_USER", 19}, {"SNMP_Agent_VER3_AUTHORITY", 15},
+        {"SNMP_Agent_VER3_PRIVACY", 15},
+    };
+    for (int i = 0; i < ParGenKeyCount; ++i) {
+        const ParGenKeyInfo &info = kParGenKeys[i];
+        const QString name = QString::fromLatin1(info.name);
+        const char form = info.form == ParGenForm::Octet  ? 'o'
+                        : info.form == ParGenForm::Flag   ? 'f'
+                        : info.form == ParGenForm::Text   ? 't'
+                                                          : 'c';
+        QVERIFY2(form == forms.at(i), qPrintable(name));
+        QVERIFY2(info.limit == limits.value(name, 0), qPrintable(name));
+        QVERIFY2(info.lowerCase == (name == QLatin1String("SNMP_Agent_Name_of_Station")),
+                 qPrintable(name));
+    }
     QCOMPARE(parGenChoiceItems(ParGenKey::SNMP_Agent_VER3_SECURITY_LEVEL),
              QStringList({"NoAuthority NoPrivacy", "Authority NoPrivacy", "Authority Privacy"}));
     QCOMPARE(parGenChoiceItems(ParGenKey::SNMP_Agent_VER3_AUTHORITY_MODE),
@@ -265,6 +286,30 @@ void TestParams::writtenDocumentStructure()
     QVERIFY(!xml.hasError());
 }
 
+void TestParams::writtenBytes_data()
+{
+    QTest::addColumn<bool>("wifiOn");
+    QTest::newRow("fresh configuration") << false;
+    QTest::newRow("wifi dhcp passed on is written off") << true;
+}
+
+// A fresh configuration confirmed as it opens: the defaults of every key, in
+// order, compact, the comment after the root.
+void TestParams::writtenBytes()
+{
+    QFETCH(bool, wifiOn);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ParGen.xml");
+    ParGenValues values;
+    values.setFlag(ParGenKey::Eth_Conn_DHCP_WiFi, wifiOn);
+    writeParGen(path, values);
+    const QByteArray expected =
+        readFileBytes(QStringLiteral(BREVANT_TEST_DATA "/params/ParGen_defaults.xml"));
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(readFileBytes(path), expected);
+    QCOMPARE(parGenDocumentBytes(values), expected);
+}
+
 void TestParams::roundTrip_data()
 {
     QTest::addColumn<int>("which");
@@ -282,8 +327,9 @@ void TestParams::roundTrip()
     ParGenValues written = which == 0 ? ParGenValues() : valuesFrom(customValues());
     written.setFlag(ParGenKey::Eth_Conn_DHCP_WiFi, true);
     writeParGen(path, written);
+    // The Wi-Fi DHCP option is kept off: it is stored as "0" whatever is passed.
     const ParGenDocument stored = loadParGenDocument(path);
-    QVERIFY(stored.element(ParGenKey::Eth_Conn_DHCP_WiFi) == QStringLiteral("1"));
+    QVERIFY(stored.element(ParGenKey::Eth_Conn_DHCP_WiFi) == QStringLiteral("0"));
 
     const ParGenValues read = readParGen(path);
     QVERIFY(!read.flag(ParGenKey::Eth_Conn_DHCP_WiFi));

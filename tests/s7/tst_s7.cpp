@@ -88,6 +88,9 @@ private slots:
     // validation
     void rules_data();
     void rules();
+    void ruleOrder_data();
+    void ruleOrder();
+    void connectionRuleOrder();
     void whichRowsAreValidated_data();
     void whichRowsAreValidated();
     void connectionTableSharedByBothLists_data();
@@ -393,12 +396,15 @@ void TestS7::readMissingFileGivesEmptyLists()
     setRow(m_read, 1, validRow(S7List::Read));
     setRow(m_write, 512, validRow(S7List::Write));
     readS7ProtocolFile(dir.filePath(QStringLiteral("S7_Protocol.xml")), m_read, m_write);
-    const GridTable freshRead = makeS7Grid(S7List::Read, m_texts);
-    const GridTable freshWrite = makeS7Grid(S7List::Write, m_texts);
-    for (int c = 0; c < m_read.columnCount(); ++c)
-        QCOMPARE(m_read.cell(c, 1), freshRead.cell(c, 1));
-    for (int c = 0; c < m_write.columnCount(); ++c)
-        QCOMPARE(m_write.cell(c, 512), freshWrite.cell(c, 512));
+    // Every row back to its opening state: its number, Enable "Y", the rest empty.
+    const std::pair<const GridTable *, int> rows[] = {{&m_read, 1}, {&m_write, 512}};
+    for (const auto &[grid, r] : rows) {
+        QCOMPARE(grid->cell(S7Col::Number, r), QString::number(r));
+        QCOMPARE(grid->cell(S7Col::Enable, r), QStringLiteral("Y"));
+        for (int c = 2; c < grid->columnCount(); ++c)
+            QVERIFY2(grid->cell(c, r).isEmpty(), qPrintable(QString::number(c)));
+    }
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("S7_Protocol.xml"))));
 }
 
 void TestS7::readErrors_data()
@@ -611,6 +617,101 @@ void TestS7::rules()
     QCOMPARE(fault->row, 2);
     QCOMPARE(fault->column, column);
     QCOMPARE(fault->rule, rule);
+}
+
+void TestS7::ruleOrder_data()
+{
+    QTest::addColumn<S7List>("list");
+    QTest::addColumn<QList<int>>("columns");   // cell mended after each fault
+    QTest::addColumn<QStringList>("messages"); // the faults in the order they show
+    QTest::newRow("read")
+        << S7List::Read
+        << QList<int>{S7Col::PlcAddress, S7Col::PlcPort, S7Col::PlcType, S7Col::Rack,
+                      S7Col::Slot, S7Col::DataType, S7Col::DataIdentifier, S7Col::DbNumber,
+                      S7Col::PlcArea, S7Col::PlcAdd, S7Col::PlcBit, S7Col::PollTime,
+                      S7Col::Read::Position, S7Col::Read::StartBit}
+        << QStringList{
+               "Error row 4!! [S7comm Read] PLC Address must be a valid TCP IP Address (Ex. "
+               "192.168.1.125)",
+               "Error row 4!! [S7comm Read] PLC Port must be between 0 and 65535",
+               "Error row 4!! [S7comm Read] PLC Type cannot be empty",
+               "Error row 4!! [S7comm Read] Rack must be between 0 and 3",
+               "Error row 4!! [S7comm Read] Slot must be between 0 and 31",
+               "Error row 4!! [S7comm Read] Data Type cannot be empty",
+               "Error row 4!! [S7comm Read] Data Identifier cannot be empty",
+               "Error row 4!! [S7comm Read] DB Number must be between 0 and 65535",
+               "Error row 4!! [S7comm Read] PLC Area cannot be empty",
+               "Error row 4!! [S7comm Read] PLC Address must be between 0 and 65535",
+               "Error row 4!! [S7comm Read] PLC Bit cannot be empty",
+               "Error row 4!! [S7comm Read] Poll Time must be between 1 and 100000000",
+               "Error row 4!! [S7comm Read] Position must be between 0 and 1499",
+               "Error row 4!! [S7comm Read] Start Bit cannot be empty"};
+    QTest::newRow("write")
+        << S7List::Write
+        << QList<int>{S7Col::PlcAddress, S7Col::PlcPort, S7Col::PlcType, S7Col::Rack,
+                      S7Col::Slot, S7Col::DataType, S7Col::DataIdentifier, S7Col::DbNumber,
+                      S7Col::PlcArea, S7Col::PlcAdd, S7Col::PlcBit, S7Col::PollTime,
+                      S7Col::Write::Position, S7Col::Write::StartBit}
+        << QStringList{
+               "Error row 4!! [S7comm Write] PLC Address must be a valid TCP IP Address (Ex. "
+               "192.168.1.125)",
+               "Error row 4!! [S7comm Write] PLC Port must be between 0 and 65535",
+               "Error row 4!! [S7comm Write] PLC Type cannot be empty",
+               "Error row 4!! [S7comm Write] Rack must be between 0 and 3",
+               "Error row 4!! [S7comm Write] Slot must be between 0 and 31",
+               "Error row 4!! [S7comm Write] Data Type cannot be empty",
+               "Error row 4!! [S7comm Write] Data Identifier cannot be empty",
+               "Error row 4!! [S7comm Write] DB Number must be between 0 and 65535",
+               "Error row 4!! [S7comm Write] PLC Area cannot be empty",
+               "Error row 4!! [S7comm Write] PLC Address must be between 0 and 65535",
+               "Error row 4!! [S7comm Write] PLC Bit cannot be empty",
+               "Error row 4!! [S7comm Write] Poll Time must be between 0 and 100000000",
+               "Error row 4!! [S7comm Write] Position must be between 0 and 1499",
+               "Error row 4!! [S7comm Write] Start Bit cannot be empty"};
+}
+
+// Row 4 starts with every rule failing (an address that is not one, the other
+// cells empty, Poll Time -1); mending the reported cell each time must bring
+// the rules up one after the other in their fixed order, then pass.
+void TestS7::ruleOrder()
+{
+    QFETCH(S7List, list);
+    QFETCH(QList<int>, columns);
+    QFETCH(QStringList, messages);
+    GridTable &grid = list == S7List::Read ? m_read : m_write;
+    const QStringList valid = validRow(list);
+    for (int r = 1; r <= 3; ++r)
+        setRow(grid, r, valid);
+    grid.setCell(S7Col::PlcAddress, 4, QStringLiteral("PLC"));
+    grid.setCell(S7Col::PollTime, 4, QStringLiteral("-1"));
+
+    for (int i = 0; i < messages.size(); ++i) {
+        const std::optional<S7Fault> fault = checkS7Grids(m_read, m_write, m_texts);
+        QVERIFY2(fault, qPrintable(messages.at(i)));
+        QCOMPARE(fault->message, messages.at(i));
+        QCOMPARE(fault->column, columns.at(i));
+        grid.setCell(columns.at(i), 4, valid.at(columns.at(i) - 1));
+    }
+    QVERIFY(!checkS7Grids(m_read, m_write, m_texts));
+}
+
+// The connection rule runs after the port rule and before the PLC Type rule.
+void TestS7::connectionRuleOrder()
+{
+    for (int i = 1; i <= 10; ++i)
+        setRow(m_read, i, validRow(S7List::Read, QStringLiteral("10.0.0.%1").arg(i)));
+    setRow(m_read, 11, validRow(S7List::Read, QStringLiteral("10.0.0.11")));
+    m_read.setCell(S7Col::PlcPort, 11, QStringLiteral("abc"));
+    m_read.setCell(S7Col::PlcType, 11, QString());
+    std::optional<S7Fault> fault = checkS7Grids(m_read, m_write, m_texts);
+    QVERIFY(fault);
+    QCOMPARE(fault->message,
+             QStringLiteral("Error row 11!! [S7comm Read] PLC Port must be between 0 and 65535"));
+    m_read.setCell(S7Col::PlcPort, 11, QStringLiteral("102"));
+    fault = checkS7Grids(m_read, m_write, m_texts);
+    QVERIFY(fault);
+    QCOMPARE(fault->message,
+             QStringLiteral("Error row 11!! [S7comm Read] Device support 10 connection"));
 }
 
 void TestS7::whichRowsAreValidated_data()

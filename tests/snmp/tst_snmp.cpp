@@ -118,6 +118,7 @@ class TestSnmp : public QObject
 private slots:
     void gridDefinitions();
     void gridTextsFollowTheTable();
+    void gridTextIndexes();
 
     void readAppliesDefaultsVerbatim();
     void readMissingFileGivesEmptyLists();
@@ -136,6 +137,8 @@ private slots:
     void checkCommNameDesc();
     void validation_data();
     void validation();
+    void ruleOrder_data();
+    void ruleOrder();
     void descriptionUniqueness_data();
     void descriptionUniqueness();
     void indexRowBuild();
@@ -145,6 +148,7 @@ private slots:
     void mibEmptyLists();
     void mibTwoObjectsExample();
     void mibWriteObjectsAndNumbering();
+    void mibEncoding_data();
     void mibEncoding();
     void mibReadErrorsWriteNothing_data();
     void mibReadErrorsWriteNothing();
@@ -242,6 +246,40 @@ void TestSnmp::gridTextsFollowTheTable()
     texts.set(2218, QStringLiteral("Community"));
     setSnmpReadHeaders(read, texts);
     QCOMPARE(read.cell(2, 0), QStringLiteral("Community"));
+}
+
+// Every header and hint is taken from its own table entry: with a distinct
+// text per entry, a wrong or swapped index shows (several entries share their
+// English default, which would hide it).
+void TestSnmp::gridTextIndexes()
+{
+    TextTable texts;
+    for (int i = 2200; i <= 2290; ++i)
+        texts.set(i, QStringLiteral("T%1").arg(i));
+    const GridTable read = createSnmpReadGrid(texts);
+    const GridTable write = createSnmpWriteGrid(texts);
+
+    const QList<int> readHeaders = {2216, 2217, 2218, 2219, 2220, 2221, 2222, 2223,
+                                    2224, 2225, 2226, 2227, 2228, 2281, 2229};
+    const QList<int> readHints = {2239, 2240, 2241, 2242, 2243, 2244, 2245,
+                                  2246, 2247, 2248, 2249, 2250, 2283, 2251};
+    const QList<int> writeHeaders = {2230, 2231, 2232, 2233, 2234, 2235, 2236, 2237, 2282, 2238};
+    const QList<int> writeHints = {2252, 2253, 2254, 2255, 2256, 2257, 2258, 2284, 2259};
+    auto names = [](const QList<int> &indexes) {
+        QStringList out;
+        for (int i : indexes)
+            out.append(QStringLiteral("T%1").arg(i));
+        return out;
+    };
+    QStringList readRow0, writeRow0;
+    for (int c = 0; c < read.columnCount(); ++c)
+        readRow0.append(read.cell(c, 0));
+    for (int c = 0; c < write.columnCount(); ++c)
+        writeRow0.append(write.cell(c, 0));
+    QCOMPARE(readRow0, names(readHeaders));
+    QCOMPARE(writeRow0, names(writeHeaders));
+    QCOMPARE(snmpReadHints(texts), names(readHints));
+    QCOMPARE(snmpWriteHints(texts), names(writeHints));
 }
 
 void TestSnmp::readAppliesDefaultsVerbatim()
@@ -719,50 +757,195 @@ void TestSnmp::validation()
     QCOMPARE(texts.get(fault->messageIndex), message.mid(message.indexOf(u'!')));
 }
 
+void TestSnmp::ruleOrder_data()
+{
+    QTest::addColumn<bool>("inWrite");
+    QTest::addColumn<int>("first"); // first rule the row breaks; it breaks every later one too
+    QTest::addColumn<QString>("message");
+
+    const QString q = QStringLiteral("\"a\"..\"z\", \"A\"..\"Z\" and \"0\"..\"9\"");
+    const QStringList readMessages = {
+        QStringLiteral("!! [SNMP Read] Community Name is not correct "
+                       "(allowed characters are %1)").arg(q),
+        "!! [SNMP Read] Type must be selected",
+        "!! [SNMP Read] Time must be between 1 and 1000000000 ms",
+        "!! [SNMP Read] Position must be selected",
+        "!! [SNMP Read] Start Bit must be selected",
+        "!! [SNMP Read] Start Bit must be 0 if Type is String",
+        "!! [SNMP Read] Num Bits/Bytes must be between 1 and 16 bytes",
+        QStringLiteral("!! [SNMP Read] Description is not correct (allowed characters are %1). "
+                       "First character must be a letter and must be lowercase").arg(q),
+        "!! [SNMP Read] IP Address must be a valid TCP IP Address (Ex. 192.168.1.125)",
+        "!! [SNMP Read] Conversion must be selected",
+    };
+    const QStringList writeMessages = {
+        QStringLiteral("!! [SNMP Write] Community Name is not correct "
+                       "(allowed characters are %1)").arg(q),
+        "!! [SNMP Write] Type must be selected",
+        "!! [SNMP Write] Position must be selected",
+        "!! [SNMP Write] Start Bit must be selected",
+        "!! [SNMP Write] Start Bit must be 0 if Type is String",
+        "!! [SNMP Write] Num Bits/Bytes must be between 1 and 16 bytes",
+        QStringLiteral("!! [SNMP Write] Descrtiption is not correct (allowed characters are %1). "
+                       "First character must be a letter and must be lowercase").arg(q),
+        "!! [SNMP Write] Conversion must be selected",
+    };
+    for (int k = 1; k <= readMessages.size(); ++k)
+        QTest::addRow("read from rule %d", k) << false << k << readMessages.at(k - 1);
+    for (int k = 1; k <= writeMessages.size(); ++k)
+        QTest::addRow("write from rule %d", k) << true << k << writeMessages.at(k - 1);
+}
+
+// A row that passes the rules before `first` and breaks that rule and all the
+// later ones reports `first`: any two rules checked out of order show here.
+void TestSnmp::ruleOrder()
+{
+    QFETCH(bool, inWrite);
+    QFETCH(int, first);
+    QFETCH(QString, message);
+
+    const TextTable texts;
+    GridTable read = createSnmpReadGrid(texts);
+    GridTable write = createSnmpWriteGrid(texts);
+    const int r = 3;
+    // Rows 1 and 2 valid, the tested row below them.
+    setReadRow(read, 1, QStringLiteral("a1"));
+    setReadRow(read, 2, QStringLiteral("a2"));
+    setWriteRow(write, 1, QStringLiteral("b1"));
+    setWriteRow(write, 2, QStringLiteral("b2"));
+    // breaks(j): the row breaks rule j.
+    auto breaks = [first](int j) { return j >= first; };
+    if (!inWrite) {
+        using namespace SnmpReadCol;
+        const QStringList cells = {
+            "Y",
+            breaks(1) ? "Har bor" : "Harbor",
+            breaks(2) ? "" : "String",
+            "N",
+            "N",
+            "Y",
+            breaks(3) ? "" : "500",
+            breaks(4) ? "" : "10",
+            breaks(5) ? "" : (breaks(6) ? "3" : "0"),
+            breaks(7) ? "17" : "16",
+            breaks(8) ? "Tank" : "tank",
+            breaks(9) ? "10.0.0" : "10.0.0.1",
+            breaks(10) ? "" : "None",
+            "",
+        };
+        for (int c = 1; c <= cells.size(); ++c)
+            read.setCell(c, r, cells.at(c - 1));
+    } else {
+        const QStringList cells = {
+            "Y",
+            breaks(1) ? "Mead ows" : "Meadows",
+            breaks(2) ? "" : "String",
+            breaks(3) ? "" : "20",
+            breaks(4) ? "" : (breaks(5) ? "1" : "0"),
+            breaks(6) ? "0" : "1",
+            breaks(7) ? "_x" : "x",
+            breaks(8) ? " " : "Float",
+            "",
+        };
+        for (int c = 1; c <= cells.size(); ++c)
+            write.setCell(c, r, cells.at(c - 1));
+    }
+    const auto fault = Controllo_dati(read, write, texts);
+    QVERIFY(fault);
+    QCOMPARE(fault->message, QStringLiteral("Error row 3") + message);
+}
+
+// Rows of the uniqueness cases, one text per grid row from row 1: "x" an
+// enabled valid row described x, "-x" the same row disabled, "!x" an enabled
+// row without Type, "|" a row with a blank Community Name (the list ends
+// there), "#x" a row after that end, filled but invalid, described x.
+static void fillUniquenessRows(GridTable &g, bool isRead, const QStringList &rows)
+{
+    for (int i = 0; i < rows.size(); ++i) {
+        const int r = i + 1;
+        QString text = rows.at(i);
+        const QChar mark = text.isEmpty() ? QChar() : text.at(0);
+        if (mark == u'-' || mark == u'!' || mark == u'|' || mark == u'#')
+            text.remove(0, 1);
+        if (isRead)
+            setReadRow(g, r, text);
+        else
+            setWriteRow(g, r, text);
+        if (mark == u'-')
+            g.setCell(1, r, QStringLiteral("N"));
+        else if (mark == u'!')
+            g.setCell(3, r, QString());
+        else if (mark == u'|')
+            g.setCell(2, r, QStringLiteral("  "));
+        else if (mark == u'#')
+            g.setCell(3, r, QString());
+    }
+}
+
 void TestSnmp::descriptionUniqueness_data()
 {
-    QTest::addColumn<QStringList>("readDescs");  // one enabled read row each
-    QTest::addColumn<QStringList>("writeDescs"); // one enabled write row each
-    QTest::addColumn<bool>("inWrite");           // grid of the reported row
-    QTest::addColumn<int>("row");                // 0: the lists pass
+    QTest::addColumn<QStringList>("readRows");
+    QTest::addColumn<QStringList>("writeRows");
+    QTest::addColumn<QString>("message"); // empty: the lists pass
+    QTest::addColumn<bool>("inWrite");    // grid of the reported row
+    QTest::addColumn<int>("row");
 
-    QTest::newRow("all different") << QStringList({"a", "b"}) << QStringList({"c"}) << false << 0;
+    const QString unique = QStringLiteral("Error!! The Descriptions must be all differents");
+    QTest::newRow("all different") << QStringList({"a", "b"}) << QStringList({"c"}) << QString()
+                                   << false << 0;
     QTest::newRow("read and write equal")
-        << QStringList({"temp"}) << QStringList({"temp"}) << true << 1;
+        << QStringList({"temp"}) << QStringList({"temp"}) << unique << true << 1;
     QTest::newRow("two read rows equal")
-        << QStringList({"a", "b", "a"}) << QStringList({"c"}) << false << 3;
+        << QStringList({"a", "b", "a"}) << QStringList({"c"}) << unique << false << 3;
     QTest::newRow("two write rows equal")
-        << QStringList({"a"}) << QStringList({"b", "b"}) << true << 2;
-    QTest::newRow("two empty descriptions") << QStringList({"", ""}) << QStringList() << false << 2;
-    QTest::newRow("one empty description") << QStringList({""}) << QStringList({"b"}) << false << 0;
-    QTest::newRow("case differs") << QStringList({"abc"}) << QStringList({"abC"}) << false << 0;
+        << QStringList({"a"}) << QStringList({"b", "b"}) << unique << true << 2;
+    QTest::newRow("two empty descriptions")
+        << QStringList({"", ""}) << QStringList() << unique << false << 2;
+    QTest::newRow("one empty description")
+        << QStringList({""}) << QStringList({"b"}) << QString() << false << 0;
+    QTest::newRow("case differs")
+        << QStringList({"abc"}) << QStringList({"abC"}) << QString() << false << 0;
+    // Only enabled rows of the lists take part.
+    QTest::newRow("disabled read row")
+        << QStringList({"-temp", "temp"}) << QStringList() << QString() << false << 0;
+    QTest::newRow("disabled write row")
+        << QStringList({"temp"}) << QStringList({"-temp"}) << QString() << false << 0;
+    QTest::newRow("read row after the list end")
+        << QStringList({"temp", "|", "#temp"}) << QStringList() << QString() << false << 0;
+    QTest::newRow("write row after the list end")
+        << QStringList({"temp"}) << QStringList({"|x", "#temp"}) << QString() << false << 0;
+    // The row rules of both lists come before the uniqueness test.
+    QTest::newRow("write row fault before duplicate read descriptions")
+        << QStringList({"a", "a"}) << QStringList({"b", "!c"})
+        << QStringLiteral("Error row 2!! [SNMP Write] Type must be selected") << true << 2;
 }
 
 void TestSnmp::descriptionUniqueness()
 {
-    QFETCH(QStringList, readDescs);
-    QFETCH(QStringList, writeDescs);
+    QFETCH(QStringList, readRows);
+    QFETCH(QStringList, writeRows);
+    QFETCH(QString, message);
     QFETCH(bool, inWrite);
     QFETCH(int, row);
 
     const TextTable texts;
     GridTable read = createSnmpReadGrid(texts);
     GridTable write = createSnmpWriteGrid(texts);
-    for (int i = 0; i < readDescs.size(); ++i)
-        setReadRow(read, i + 1, readDescs.at(i));
-    for (int i = 0; i < writeDescs.size(); ++i)
-        setWriteRow(write, i + 1, writeDescs.at(i));
+    fillUniquenessRows(read, true, readRows);
+    fillUniquenessRows(write, false, writeRows);
 
     const auto fault = Controllo_dati(read, write, texts);
-    if (row == 0) {
+    if (message.isEmpty()) {
         QVERIFY2(!fault, fault ? qPrintable(fault->message) : "");
         return;
     }
     QVERIFY(fault);
-    QCOMPARE(fault->message, QStringLiteral("Error!! The Descriptions must be all differents"));
+    QCOMPARE(fault->message, message);
     QCOMPARE(fault->grid, inWrite ? SnmpCheckFault::Grid::Write : SnmpCheckFault::Grid::Read);
     QCOMPARE(fault->row, row);
-    QCOMPARE(fault->column, inWrite ? int(SnmpWriteCol::Description) : int(SnmpReadCol::Description));
+    if (fault->messageIndex == 2280)
+        QCOMPARE(fault->column,
+                 inWrite ? int(SnmpWriteCol::Description) : int(SnmpReadCol::Description));
 }
 
 void TestSnmp::indexRowBuild()
@@ -890,14 +1073,44 @@ void TestSnmp::mibWriteObjectsAndNumbering()
     QCOMPARE(lines.size(), 56 + 6);
 }
 
-// The file is Windows-1252; a character the code page lacks becomes "?".
+void TestSnmp::mibEncoding_data()
+{
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("ASCII") << QStringLiteral("temp1") << QByteArray("temp1");
+    QTest::newRow("Latin-1 letters")
+        << QString::fromUtf8("t\xc3\xa9mp\xc3\xbf\xc2\xa0") << QByteArray("t\xe9mp\xff\xa0");
+    // The code page's own characters at 0x80..0x9F, which Latin-1 lacks.
+    const char16_t cp1252High[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+        0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    QByteArray high;
+    for (int b = 0x80; b <= 0x9F; ++b)
+        high.append(char(b));
+    QTest::newRow("0x80 to 0x9F") << QString::fromUtf16(cp1252High, 32) << high;
+    // Characters the code page lacks become "?", surrogate pairs as one.
+    QTest::newRow("missing characters")
+        << (QString::fromUtf8("a\xe4\xb8\xad" "b\xc4\x80" "c") + QChar(0x80) + QChar(0x9F)
+            + QString::fromUtf8("\xf0\x9f\x98\x80" "d"))
+        << QByteArray("a?b?c???d");
+}
+
+// The file is Windows-1252 without a byte-order mark.
 void TestSnmp::mibEncoding()
 {
+    QFETCH(QString, description);
+    QFETCH(QByteArray, bytes);
     MibObjectLists objects;
-    objects.read.append({QString::fromUtf8("t\xc3\xa9mp\xe2\x82\xac\xe4\xb8\xad"), true});
-    const QByteArray bytes = mibModuleBytes(objects);
-    QVERIFY(bytes.contains("t\xe9mp\x80?\" ::= { bufferinval 1 }\r\n"));
-    QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
+    objects.read.append({description, true});
+    const QByteArray module = mibModuleBytes(objects);
+    QVERIFY2(module.contains("\r\n" + bytes + " OBJECT-TYPE SYNTAX INTEGER MAX-ACCESS read-only "
+                             "STATUS current DESCRIPTION \"" + bytes
+                             + "\" ::= { bufferinval 1 }\r\n"),
+             module.constData());
+    QVERIFY(module.startsWith("GATEWAY DEFINITIONS ::= BEGIN\r\n"));
 }
 
 void TestSnmp::mibReadErrorsWriteNothing_data()
