@@ -1,50 +1,14 @@
 // brevant-cli as a user runs it: the output lines and exit codes of the
 // commands over small configuration folders.
 
+#include "CliRunner.h"
+#include "TestFiles.h"
+
 #include <QDir>
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-
-struct Run
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run cli(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(BREVANT_BIN_DIR "/brevant-cli"), args);
-    Run r;
-    if (!p.waitForFinished(60000))
-        return r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
-    f.write(bytes);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-} // namespace
 
 class TestCli : public QObject
 {
@@ -86,10 +50,10 @@ void TestCli::check()
     QFETCH(int, exitCode);
     QTemporaryDir dir;
     if (!parGen.isEmpty())
-        writeFile(dir.filePath("ParGen.xml"), parGen);
+        writeFileBytes(dir.filePath("ParGen.xml"), parGen);
     if (!s7.isEmpty())
-        writeFile(dir.filePath("S7_Protocol.xml"), s7);
-    const Run r = cli({QStringLiteral("check"), dir.path()});
+        writeFileBytes(dir.filePath("S7_Protocol.xml"), s7);
+    const CliResult r = runCli({QStringLiteral("check"), dir.path()});
     QCOMPARE(r.exitCode, exitCode);
     if (expected.endsWith("error: ")) {
         // The reader's reason follows; the last document is still checked.
@@ -104,7 +68,7 @@ void TestCli::check()
 void TestCli::checkNeedsAFolder()
 {
     QTemporaryDir dir;
-    const Run r = cli({QStringLiteral("check"), dir.filePath("missing")});
+    const CliResult r = runCli({QStringLiteral("check"), dir.filePath("missing")});
     QCOMPARE(r.exitCode, 1);
     QVERIFY(r.out.isEmpty());
     QCOMPARE(r.err.count('\n'), 1);
@@ -113,13 +77,13 @@ void TestCli::checkNeedsAFolder()
 void TestCli::compileAndDump()
 {
     QTemporaryDir dir;
-    const Run r = cli({QStringLiteral("compile"), dir.path()});
+    const CliResult r = runCli({QStringLiteral("compile"), dir.path()});
     QCOMPARE(r.exitCode, 0);
-    QCOMPARE(readFile(dir.filePath("bin/bank1.bin")).size(), 2048);
-    QCOMPARE(readFile(dir.filePath("bin/bank2.bin")).size(), 53248);
+    QCOMPARE(readFileBytes(dir.filePath("bin/bank1.bin")).size(), 2048);
+    QCOMPARE(readFileBytes(dir.filePath("bin/bank2.bin")).size(), 53248);
 
     for (const char *bank : {"bin/bank1.bin", "bin/bank2.bin"}) {
-        const Run d = cli({QStringLiteral("dump"), dir.filePath(QLatin1String(bank))});
+        const CliResult d = runCli({QStringLiteral("dump"), dir.filePath(QLatin1String(bank))});
         QCOMPARE(d.exitCode, 0);
         QJsonParseError error;
         const QJsonDocument json = QJsonDocument::fromJson(d.out, &error);
@@ -128,23 +92,23 @@ void TestCli::compileAndDump()
     }
 
     // A file of the wrong size is not an image.
-    writeFile(dir.filePath("short.bin"), QByteArray(100, '\0'));
-    QCOMPARE(cli({QStringLiteral("dump"), dir.filePath("short.bin")}).exitCode, 1);
+    writeFileBytes(dir.filePath("short.bin"), QByteArray(100, '\0'));
+    QCOMPARE(runCli({QStringLiteral("dump"), dir.filePath("short.bin")}).exitCode, 1);
 }
 
 void TestCli::compileErrorKeepsImages()
 {
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("bin")));
-    writeFile(dir.filePath("bin/bank1.bin"), "earlier one");
-    writeFile(dir.filePath("bin/bank2.bin"), "earlier two");
-    writeFile(dir.filePath("ParGen.xml"), "<Par_Gen><S7_Protocol_IP1>");
-    const Run r = cli({QStringLiteral("compile"), dir.path()});
+    writeFileBytes(dir.filePath("bin/bank1.bin"), "earlier one");
+    writeFileBytes(dir.filePath("bin/bank2.bin"), "earlier two");
+    writeFileBytes(dir.filePath("ParGen.xml"), "<Par_Gen><S7_Protocol_IP1>");
+    const CliResult r = runCli({QStringLiteral("compile"), dir.path()});
     QCOMPARE(r.exitCode, 1);
     QCOMPARE(r.err.count('\n'), 1);
     QVERIFY2(r.err.contains("ParGen.xml"), r.err.constData());
-    QCOMPARE(readFile(dir.filePath("bin/bank1.bin")), QByteArray("earlier one"));
-    QCOMPARE(readFile(dir.filePath("bin/bank2.bin")), QByteArray("earlier two"));
+    QCOMPARE(readFileBytes(dir.filePath("bin/bank1.bin")), QByteArray("earlier one"));
+    QCOMPARE(readFileBytes(dir.filePath("bin/bank2.bin")), QByteArray("earlier two"));
 }
 
 QTEST_MAIN(TestCli)

@@ -1,3 +1,4 @@
+#include "CliRunner.h"
 #include "TestFiles.h"
 
 #include "lang/TextTable.h"
@@ -9,7 +10,6 @@
 
 namespace {
 
-const QString kCli = QStringLiteral(BREVANT_BIN_DIR "/brevant-cli");
 
 // Language-file text with explicit pilcrows, written as ¶ in the test source.
 QString lng(const char *utf8)
@@ -30,27 +30,6 @@ QByteArray utf16(const QString &text, bool bigEndian)
 }
 
 
-struct CliResult
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-CliResult runCli(const QStringList &args)
-{
-    QProcess p;
-    p.start(kCli, args);
-    CliResult r;
-    if (!p.waitForStarted() || !p.waitForFinished(60000)) {
-        r.err = "brevant-cli did not run: " + p.errorString().toUtf8();
-        return r;
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
-}
 
 } // namespace
 
