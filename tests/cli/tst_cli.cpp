@@ -20,6 +20,8 @@ private slots:
     void checkNeedsAFolder();
     void compileAndDump();
     void compileErrorKeepsImages();
+    void wrongArguments_data();
+    void wrongArguments();
 };
 
 void TestCli::check_data()
@@ -109,6 +111,29 @@ void TestCli::compileErrorKeepsImages()
     QVERIFY2(r.err.contains("ParGen.xml"), r.err.constData());
     QCOMPARE(readFileBytes(dir.filePath("bin/bank1.bin")), QByteArray("earlier one"));
     QCOMPARE(readFileBytes(dir.filePath("bin/bank2.bin")), QByteArray("earlier two"));
+}
+
+void TestCli::wrongArguments_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("no command") << QStringList();
+    QTest::newRow("unknown command") << QStringList{"frobnicate"};
+    QTest::newRow("check without folder") << QStringList{"check"};
+    QTest::newRow("compile without folder") << QStringList{"compile"};
+    QTest::newRow("mib without output") << QStringList{"mib", "."};
+    QTest::newRow("dump without file") << QStringList{"dump"};
+    QTest::newRow("texts with two files") << QStringList{"texts", "a", "b"};
+}
+
+// A wrong call is an error like any other: exit 1, nothing on stdout, the
+// reason on stderr.
+void TestCli::wrongArguments()
+{
+    QFETCH(QStringList, args);
+    const CliResult r = runCli(args);
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY(r.out.isEmpty());
+    QVERIFY(!r.err.isEmpty());
 }
 
 QTEST_MAIN(TestCli)

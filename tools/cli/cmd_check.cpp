@@ -21,7 +21,7 @@ int cmdCheck(const QStringList &args)
     QTextStream err(stderr);
     if (args.size() != 1) {
         err << "usage: brevant-cli check PROJECT_DIR\n";
-        return 2;
+        return 1;
     }
     const QDir dir(args.first());
     if (!QFileInfo(dir.path()).isDir()) {

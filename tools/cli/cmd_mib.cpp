@@ -16,7 +16,7 @@ int cmdMib(const QStringList &args)
     QTextStream err(stderr);
     if (args.size() != 2) {
         err << "usage: brevant-cli mib PROJECT_DIR OUT_FILE\n";
-        return 2;
+        return 1;
     }
     const QString projectDir = args.at(0);
     const QString target = args.at(1);

@@ -16,7 +16,7 @@ int cmdTexts(const QStringList &args)
     QTextStream err(stderr);
     if (args.size() > 1) {
         err << "usage: brevant-cli texts [LANGFILE]\n";
-        return 2;
+        return 1;
     }
     TextTable table;
     if (args.size() == 1) {

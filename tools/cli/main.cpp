@@ -24,7 +24,7 @@ int main(int argc, char *argv[])
     QTextStream err(stderr);
     if (args.isEmpty()) {
         usage(err);
-        return 2;
+        return 1;
     }
     const QString command = args.takeFirst();
     if (command == QLatin1String("texts"))
@@ -39,5 +39,5 @@ int main(int argc, char *argv[])
         return cmdDump(args);
     err << "brevant-cli: unknown command \"" << command << "\"\n";
     usage(err);
-    return 2;
+    return 1;
 }
