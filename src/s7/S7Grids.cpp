@@ -8,7 +8,7 @@ namespace {
 
 enum class Items { None, PlcType, DataType, DataIdentifier, PlcArea, Bits, Position };
 
-struct ColumnSpec
+struct ColumnDef
 {
     const char *attribute; // nullptr for the row-number column
     int header;            // text index of the header
@@ -19,7 +19,7 @@ struct ColumnSpec
 
 using K = GridTable::Kind;
 
-const std::array<ColumnSpec, S7Col::Read::Count> kReadColumns = {{
+const std::array<ColumnDef, S7Col::Read::Count> kReadColumns = {{
     {nullptr, 1216, 0, K::Text, Items::None},
     {"Enable", 1217, 1244, K::CheckBox, Items::None},
     {"PLC_Address", 1218, 1245, K::Text, Items::None},
@@ -41,7 +41,7 @@ const std::array<ColumnSpec, S7Col::Read::Count> kReadColumns = {{
     {"Mnemonic", 1228, 1255, K::Text, Items::None},
 }};
 
-const std::array<ColumnSpec, S7Col::Write::Count> kWriteColumns = {{
+const std::array<ColumnDef, S7Col::Write::Count> kWriteColumns = {{
     {nullptr, 1229, 0, K::Text, Items::None},
     {"Enable", 1230, 1256, K::CheckBox, Items::None},
     {"PLC_Address", 1231, 1257, K::Text, Items::None},
@@ -67,7 +67,7 @@ const std::array<ColumnSpec, S7Col::Write::Count> kWriteColumns = {{
 
 struct Columns
 {
-    const ColumnSpec *data;
+    const ColumnDef *data;
     int count;
 };
 
