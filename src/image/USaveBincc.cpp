@@ -1,8 +1,10 @@
 #include "image/USaveBincc.h"
 
 #include "app/BrevantError.h"
+#include "app/DocumentFiles.h"
 #include "app/Shell.h"
 #include "app/UComon.h"
+#include "params/ParGenKeys.h"
 
 #include <QDir>
 #include <QDomDocument>
@@ -21,30 +23,12 @@ const QLatin1String kBank2File("bank2.bin");
 // Written into the parameter block whenever ParGen.xml exists.
 const QLatin1String kConfigVersion("1.000");
 
-QString shown(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
-
 // Loads a document; no document (empty path, no such file) gives nothing.
 std::optional<QDomDocument> loadDocument(const QString &path)
 {
     if (path.isEmpty() || !QFileInfo::exists(path))
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw BrevantError(QStringLiteral("%1: %2").arg(shown(path), file.errorString()));
-    QDomDocument doc;
-    QString message;
-    int line = 0;
-    int column = 0;
-    if (!doc.setContent(file.readAll(), &message, &line, &column))
-        throw BrevantError(QStringLiteral("%1 (line %2, column %3): %4")
-                               .arg(shown(path))
-                               .arg(line)
-                               .arg(column)
-                               .arg(message));
-    return doc;
+    return parseXmlDocument(path, readWholeFile(path));
 }
 
 // The list section of an access-list document: a child element of the
@@ -54,7 +38,7 @@ QDomElement section(const QDomDocument &doc, const QString &path, const char *na
     const QDomElement e = doc.firstChild().firstChildElement(QLatin1String(name));
     if (e.isNull())
         throw BrevantError(QStringLiteral("%1: the element \"%2\" is missing")
-                               .arg(shown(path), QLatin1String(name)));
+                               .arg(displayPath(path), QLatin1String(name)));
     return e;
 }
 
@@ -82,10 +66,10 @@ bool isYIgnoringCase(const QString &text)
 // Reads the keys of ParGen.xml: each is the first child element of the root
 // with that name; a missing element or a text that is not a number takes the
 // compiler's fallback.
-class ParGenKeys
+class ParGenReader
 {
 public:
-    explicit ParGenKeys(const QDomNode &root)
+    explicit ParGenReader(const QDomNode &root)
         : m_root(root)
     {}
 
@@ -96,22 +80,23 @@ public:
             return std::nullopt;
         return e.text();
     }
-    QString textOr(const char *key, const QString &fallback) const
+    std::optional<QString> text(ParGenKey key) const { return text(parGenKeyName(key)); }
+    QString textOr(ParGenKey key, const QString &fallback) const
     {
-        return text(QLatin1String(key)).value_or(fallback);
+        return text(key).value_or(fallback);
     }
-    bool flag(const char *key) const
+    bool flag(ParGenKey key) const
     {
-        const auto t = text(QLatin1String(key));
+        const auto t = text(key);
         return t && *t == QLatin1String("1");
     }
-    // Four octet keys prefix1 to prefix4; the low 8 bits of each number.
-    std::array<quint8, 4> octets(const char *prefix, const std::array<quint8, 4> &fallback) const
+    // Four consecutive octet keys from first (an address's keys 1 to 4); the
+    // low 8 bits of each number.
+    std::array<quint8, 4> octets(ParGenKey first, const std::array<quint8, 4> &fallback) const
     {
         std::array<quint8, 4> out{};
         for (int i = 0; i < 4; ++i) {
-            const QString key = QLatin1String(prefix) + QString::number(i + 1);
-            const auto t = text(key);
+            const auto t = text(ParGenKey(int(first) + i));
             const auto v = t ? parseNumber(*t) : std::nullopt;
             out[i] = v ? quint8(quint32(*v)) : fallback[i];
         }
@@ -207,7 +192,7 @@ QString tooManyRows(const QString &path, const char *section, int limit, const c
 {
     return QStringLiteral(
                "%1: more than %2 enabled rows in \"%3\"; the %4 holds at most %2 entries")
-        .arg(shown(path))
+        .arg(displayPath(path))
         .arg(limit)
         .arg(QLatin1String(section), QLatin1String(table));
 }
@@ -216,7 +201,7 @@ void stage(QSaveFile &file, const QByteArray &bytes)
 {
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         throw BrevantError(
-            QStringLiteral("%1: %2").arg(shown(file.fileName()), file.errorString()));
+            QStringLiteral("%1: %2").arg(displayPath(file.fileName()), file.errorString()));
 }
 
 } // namespace
@@ -262,65 +247,66 @@ void ImageCompiler::readGeneralParameters(const QString &file)
     if (!doc)
         return;
     using P = ParameterBlock;
+    using K = ParGenKey;
     ParameterBlock &b = m_block;
     // The first node is the root, whatever it is; a document that starts with
     // something else (a declaration, a comment) finds none of its keys.
-    const ParGenKeys keys(doc->firstChild());
+    const ParGenReader keys(doc->firstChild());
 
     b.set(P::ConfigVersion, kConfigVersion);
     b.set(P::Eth_Conn_Device_Name,
-          keys.textOr("Eth_Conn_Device_Name", QString()).left(P::DeviceNameMaxLength));
+          keys.textOr(K::Eth_Conn_Device_Name, QString()).left(P::DeviceNameMaxLength));
 
     quint16 ethFlags = 0;
-    if (keys.flag("Eth_Conn_DHCP_Cable"))
+    if (keys.flag(K::Eth_Conn_DHCP_Cable))
         ethFlags |= P::EthDhcpCable;
-    if (keys.flag("Eth_Conn_DHCP_WiFi"))
+    if (keys.flag(K::Eth_Conn_DHCP_WiFi))
         ethFlags |= P::EthDhcpWiFi;
     b.set(P::Eth_Conn_Flags, ethFlags);
 
-    if (keys.flag("Eth_Conn_Enable_DNS")) {
-        b.set(P::Eth_Conn_Primary_DNS, keys.octets("Eth_Conn_Primary_DNS", {8, 8, 8, 8}));
-        b.set(P::Eth_Conn_Secondary_DNS, keys.octets("Eth_Conn_Secondary_DNS", {8, 8, 4, 4}));
+    if (keys.flag(K::Eth_Conn_Enable_DNS)) {
+        b.set(P::Eth_Conn_Primary_DNS, keys.octets(K::Eth_Conn_Primary_DNS1, {8, 8, 8, 8}));
+        b.set(P::Eth_Conn_Secondary_DNS, keys.octets(K::Eth_Conn_Secondary_DNS1, {8, 8, 4, 4}));
     }
 
-    b.set(P::S7_Protocol_IP, keys.octets("S7_Protocol_IP", {192, 168, 0, 10}));
-    b.set(P::S7_Protocol_SM, keys.octets("S7_Protocol_SM", {255, 255, 255, 0}));
-    b.set(P::S7_Protocol_GAT, keys.flag("S7_Protocol_EN_GAT")
-                                  ? keys.octets("S7_Protocol_GAT", {192, 168, 0, 1})
+    b.set(P::S7_Protocol_IP, keys.octets(K::S7_Protocol_IP1, {192, 168, 0, 10}));
+    b.set(P::S7_Protocol_SM, keys.octets(K::S7_Protocol_SM1, {255, 255, 255, 0}));
+    b.set(P::S7_Protocol_GAT, keys.flag(K::S7_Protocol_EN_GAT)
+                                  ? keys.octets(K::S7_Protocol_GAT1, {192, 168, 0, 1})
                                   : std::array<quint8, 4>{255, 255, 255, 255});
 
-    b.set(P::SNMP_Agent_IP, keys.octets("SNMP_Agent_IP", {192, 168, 0, 5}));
-    b.set(P::SNMP_Agent_SM, keys.octets("SNMP_Agent_SM", {255, 255, 255, 0}));
-    b.set(P::SNMP_Agent_GAT, keys.flag("SNMP_Agent_EN_GAT")
-                                 ? keys.octets("SNMP_Agent_GAT", {192, 168, 0, 1})
+    b.set(P::SNMP_Agent_IP, keys.octets(K::SNMP_Agent_IP1, {192, 168, 0, 5}));
+    b.set(P::SNMP_Agent_SM, keys.octets(K::SNMP_Agent_SM1, {255, 255, 255, 0}));
+    b.set(P::SNMP_Agent_GAT, keys.flag(K::SNMP_Agent_EN_GAT)
+                                 ? keys.octets(K::SNMP_Agent_GAT1, {192, 168, 0, 1})
                                  : std::array<quint8, 4>{255, 255, 255, 255});
 
     b.set(P::SNMP_Agent_Name_of_Station,
-          keys.textOr("SNMP_Agent_Name_of_Station", QStringLiteral("devicename1")));
-    b.set(P::SNMP_Agent_Contact, keys.textOr("SNMP_Agent_Contact", QString()));
-    b.set(P::SNMP_Agent_Location, keys.textOr("SNMP_Agent_Location", QString()));
+          keys.textOr(K::SNMP_Agent_Name_of_Station, QStringLiteral("devicename1")));
+    b.set(P::SNMP_Agent_Contact, keys.textOr(K::SNMP_Agent_Contact, QString()));
+    b.set(P::SNMP_Agent_Location, keys.textOr(K::SNMP_Agent_Location, QString()));
 
     quint32 snmpFlags = 0;
-    if (keys.flag("SNMP_Agent_VERSION1"))
+    if (keys.flag(K::SNMP_Agent_VERSION1))
         snmpFlags |= P::SnmpVersion1;
-    if (keys.flag("SNMP_Agent_VERSION2"))
+    if (keys.flag(K::SNMP_Agent_VERSION2))
         snmpFlags |= P::SnmpVersion2;
-    if (keys.flag("SNMP_Agent_VERSION3")) {
+    if (keys.flag(K::SNMP_Agent_VERSION3)) {
         snmpFlags |= P::SnmpVersion3;
-        b.set(P::SNMP_Agent_VER3_USER, keys.textOr("SNMP_Agent_VER3_USER", QString()));
+        b.set(P::SNMP_Agent_VER3_USER, keys.textOr(K::SNMP_Agent_VER3_USER, QString()));
         const int level
-            = Security_Level_Index(keys.textOr("SNMP_Agent_VER3_SECURITY_LEVEL", QString()));
+            = Security_Level_Index(keys.textOr(K::SNMP_Agent_VER3_SECURITY_LEVEL, QString()));
         if (level >= 1) {
             snmpFlags |= P::SnmpV3Authentication;
             b.set(P::SNMP_Agent_VER3_AUTHORITY,
-                  keys.textOr("SNMP_Agent_VER3_AUTHORITY", QString()));
-            const QString mode = keys.textOr("SNMP_Agent_VER3_AUTHORITY_MODE", QString());
+                  keys.textOr(K::SNMP_Agent_VER3_AUTHORITY, QString()));
+            const QString mode = keys.textOr(K::SNMP_Agent_VER3_AUTHORITY_MODE, QString());
             snmpFlags |= Authority_Mode_Index(mode) == 1 ? P::SnmpV3AuthSha : P::SnmpV3AuthMd5;
         }
         if (level == 2) {
             snmpFlags |= P::SnmpV3Privacy;
-            b.set(P::SNMP_Agent_VER3_PRIVACY, keys.textOr("SNMP_Agent_VER3_PRIVACY", QString()));
-            const QString mode = keys.textOr("SNMP_Agent_VER3_PRIVACY_MODE", QString());
+            b.set(P::SNMP_Agent_VER3_PRIVACY, keys.textOr(K::SNMP_Agent_VER3_PRIVACY, QString()));
+            const QString mode = keys.textOr(K::SNMP_Agent_VER3_PRIVACY_MODE, QString());
             snmpFlags |= Privacy_Mode_Index(mode) == 1 ? P::SnmpV3PrivAes : P::SnmpV3PrivDes;
         }
     }
@@ -425,11 +411,11 @@ void ImageCompiler::writeImageFiles(const QString &projectDir, const BankImages 
     const QString path2 = QDir(binDir).filePath(kBank2File);
     if (images.bank1.size() != ParameterBlock::Size || images.bank2.size() != AccessImage::Size)
         throw BrevantError(
-            QStringLiteral("%1, %2: no compiled images to write").arg(shown(path1), shown(path2)));
+            QStringLiteral("%1, %2: no compiled images to write").arg(displayPath(path1), displayPath(path2)));
     if (!QFileInfo(projectDir).isDir())
-        throw BrevantError(QStringLiteral("%1: the folder does not exist").arg(shown(projectDir)));
+        throw BrevantError(QStringLiteral("%1: the folder does not exist").arg(displayPath(projectDir)));
     if (!QDir().mkpath(binDir))
-        throw BrevantError(QStringLiteral("%1: the folder cannot be created").arg(shown(binDir)));
+        throw BrevantError(QStringLiteral("%1: the folder cannot be created").arg(displayPath(binDir)));
 
     QSaveFile file1(path1);
     QSaveFile file2(path2);
@@ -445,13 +431,15 @@ void ImageCompiler::writeImageFiles(const QString &projectDir, const BankImages 
             earlier1 = old.readAll();
     }
     if (!file1.commit())
-        throw BrevantError(QStringLiteral("%1: %2").arg(shown(path1), file1.errorString()));
+        throw BrevantError(QStringLiteral("%1: %2").arg(displayPath(path1), file1.errorString()));
     if (!file2.commit()) {
-        const QString error = QStringLiteral("%1: %2").arg(shown(path2), file2.errorString());
+        const QString error = QStringLiteral("%1: %2").arg(displayPath(path2), file2.errorString());
         if (earlier1) {
-            QSaveFile back(path1);
-            if (back.open(QIODevice::WriteOnly) && back.write(*earlier1) == earlier1->size())
-                back.commit();
+            try {
+                saveFileAtomically(path1, *earlier1);
+            } catch (const BrevantError &) {
+                // The error that matters is the one about bank2.bin.
+            }
         } else {
             QFile::remove(path1);
         }
