@@ -35,11 +35,7 @@ void ShellSetup::loadLanguage(Shell &shell)
 void ShellSetup::restoreActiveConfiguration(Shell &shell)
 {
     const QString name = shell.ProjectName;
-    if (!name.isEmpty() && ProjectStore::isSafeName(name)
-        && QFileInfo(shell.ProjectsRoot + QLatin1Char('/') + name).isDir()) {
-        shell.ProjectDir = shell.ProjectsRoot + QLatin1Char('/') + name;
-    } else {
-        shell.ProjectName.clear();
-        shell.ProjectDir.clear();
-    }
+    const bool usable = !name.isEmpty() && ProjectStore::isSafeName(name)
+        && QFileInfo(QDir(shell.ProjectsRoot).filePath(name)).isDir();
+    ProjectStore::activate(shell, usable ? name : QString());
 }

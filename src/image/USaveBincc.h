@@ -55,15 +55,6 @@ public:
 
     // The working set of the last compilation.
     const ParameterBlock &parameterBlock() const { return m_block; }
-    const std::array<SnmpAccessEntry, SnmpTableEntries> &snmpReadTable() const
-    {
-        return m_snmpRead;
-    }
-    const std::array<SnmpAccessEntry, SnmpTableEntries> &snmpWriteTable() const
-    {
-        return m_snmpWrite;
-    }
-    const std::array<S7AccessEntry, S7TableEntries> &s7Table() const { return m_s7; }
     // Empty until a compilation has succeeded.
     const BankImages &images() const { return m_images; }
 

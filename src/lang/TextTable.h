@@ -26,7 +26,6 @@ public:
     bool applyLine(const QString &line);
 
     QString get(int index) const;
-    QString operator[](int index) const { return get(index); }
     void set(int index, const QString &text);
     int size() const { return int(m_entries.size()); }
     const QStringList &entries() const { return m_entries; }
