@@ -1,14 +1,14 @@
 #include "app/UBrevanteFirmWare.h"
 
-#include "app/BrevantError.h"
-#include "app/DialogStyle.h"
-#include "app/Prompts.h"
-#include "app/Settings.h"
-#include "app/Shell.h"
-#include "app/VersionCheck.h"
+#include "base/BrevantError.h"
+#include "base/DialogStyle.h"
+#include "base/Prompts.h"
 #include "project/ProjectStore.h"
 #include "project/UNew_Project.h"
 #include "project/UOpenConf.h"
+#include "shell/Settings.h"
+#include "shell/Shell.h"
+#include "shell/VersionCheck.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -91,7 +91,7 @@ void TFBrevanteFirmWare::FormCreate(const QString &exeDir)
     L_SW_Desc->setText(QString::fromLatin1(Shell::ProductDescription));
 
     ShellSetup::loadLanguage(m_shell);
-    ShellSetup::restoreActiveConfiguration(m_shell);
+    ProjectStore::restoreActiveConfiguration(m_shell);
     Set_Lang();
     ProjectStore::Set_Files(m_shell);
     m_shell.RowClipboard.clear();

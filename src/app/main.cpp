@@ -1,8 +1,8 @@
 #include "app/QtPrompts.h"
-#include "app/Shell.h"
 #include "app/UBrevanteFirmWare.h"
 #include "project/UNew_Project.h"
 #include "project/UOpenConf.h"
+#include "shell/Shell.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
 #include "image/AccessEntries.h"
 
-#include "app/UComon.h"
+#include "base/UComon.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "image/USaveBincc.h"
 
-#include "app/BrevantError.h"
-#include "app/DocumentFiles.h"
-#include "app/Shell.h"
-#include "app/UComon.h"
+#include "base/BrevantError.h"
+#include "base/DocumentFiles.h"
+#include "base/UComon.h"
 #include "params/ParGenKeys.h"
+#include "shell/Shell.h"
 
 #include <QDir>
 #include <QDomDocument>

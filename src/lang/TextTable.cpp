@@ -1,7 +1,7 @@
 #include "lang/TextTable.h"
 
-#include "app/UComon.h"
-#include "lang/Windows1252.h"
+#include "base/UComon.h"
+#include "base/Windows1252.h"
 
 #include <QFile>
 #include <QStringDecoder>

@@ -1,6 +1,6 @@
 #include "params/ParGenCheck.h"
 
-#include "app/UComon.h"
+#include "base/UComon.h"
 #include "lang/TextTable.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "params/ParGenDocument.h"
 
-#include "app/DocumentFiles.h"
+#include "base/DocumentFiles.h"
 
 #include <QDomDocument>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "params/ParGenKeys.h"
 
-#include "app/UComon.h"
+#include "base/UComon.h"
 
 QString parGenKeyName(ParGenKey key)
 {

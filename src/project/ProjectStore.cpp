@@ -1,7 +1,7 @@
 #include "project/ProjectStore.h"
 
-#include "app/Shell.h"
-#include "app/UComon.h"
+#include "base/UComon.h"
+#include "shell/Shell.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -95,4 +95,12 @@ void ProjectStore::activate(Shell &shell, const QString &name)
     shell.ProjectName = name;
     shell.ProjectDir = name.isEmpty() ? QString() : shell.ProjectsRoot + QLatin1Char('/') + name;
     Set_Files(shell);
+}
+
+void ProjectStore::restoreActiveConfiguration(Shell &shell)
+{
+    const QString name = shell.ProjectName;
+    const bool usable = !name.isEmpty() && isSafeName(name)
+        && QFileInfo(QDir(shell.ProjectsRoot).filePath(name)).isDir();
+    activate(shell, usable ? name : QString());
 }

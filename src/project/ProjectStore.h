@@ -40,4 +40,8 @@ QString activeName(const Shell &shell);
 // Makes name the active configuration (empty: none active), then Set_Files.
 void activate(Shell &shell, const QString &name);
 
+// Makes ProjectName the active configuration when its folder exists under
+// ProjectsRoot, else clears the active configuration.
+void restoreActiveConfiguration(Shell &shell);
+
 } // namespace ProjectStore

@@ -1,9 +1,9 @@
 #include "project/UNew_Project.h"
 
-#include "app/DialogStyle.h"
-#include "app/Prompts.h"
-#include "app/Shell.h"
+#include "base/DialogStyle.h"
+#include "base/Prompts.h"
 #include "project/ProjectStore.h"
+#include "shell/Shell.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "project/UOpenConf.h"
 
-#include "app/DialogStyle.h"
-#include "app/Shell.h"
+#include "base/DialogStyle.h"
 #include "project/ProjectStore.h"
+#include "shell/Shell.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "s7/S7Check.h"
 
-#include "app/UComon.h"
+#include "base/UComon.h"
 #include "grid/GridTable.h"
 #include "lang/TextTable.h"
 #include "s7/S7Document.h"

@@ -1,8 +1,8 @@
 #include "s7/S7Document.h"
 
-#include "app/BrevantError.h"
-#include "app/DocumentFiles.h"
-#include "app/UComon.h"
+#include "base/BrevantError.h"
+#include "base/DocumentFiles.h"
+#include "base/UComon.h"
 #include "grid/GridTable.h"
 #include "s7/S7Grids.h"
 

@@ -1,8 +1,8 @@
 #include "snmp/SnmpAccessList.h"
 
-#include "app/BrevantError.h"
-#include "app/DocumentFiles.h"
-#include "app/UComon.h"
+#include "base/BrevantError.h"
+#include "base/DocumentFiles.h"
+#include "base/UComon.h"
 #include "lang/TextTable.h"
 
 #include <QDomDocument>

@@ -1,6 +1,6 @@
 #include "snmp/SnmpCheck.h"
 
-#include "app/UComon.h"
+#include "base/UComon.h"
 #include "grid/GridTable.h"
 #include "lang/TextTable.h"
 #include "snmp/SnmpAccessList.h"

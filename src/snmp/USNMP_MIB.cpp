@@ -1,10 +1,10 @@
 #include "snmp/USNMP_MIB.h"
 
-#include "app/DocumentFiles.h"
-#include "app/Prompts.h"
-#include "app/UComon.h"
+#include "base/DocumentFiles.h"
+#include "base/Prompts.h"
+#include "base/UComon.h"
+#include "base/Windows1252.h"
 #include "lang/TextTable.h"
-#include "lang/Windows1252.h"
 #include "snmp/SnmpAccessList.h"
 
 #include <QFile>

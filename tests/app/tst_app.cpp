@@ -5,16 +5,16 @@
 #include "ScriptedPrompts.h"
 #include "TestFiles.h"
 
-#include "app/BrevantError.h"
-#include "app/DocumentFiles.h"
-#include "app/Settings.h"
-#include "app/Shell.h"
-#include "app/StartProgram.h"
 #include "app/UBrevanteFirmWare.h"
-#include "app/VersionCheck.h"
+#include "base/BrevantError.h"
+#include "base/DocumentFiles.h"
+#include "base/StartProgram.h"
 #include "project/ProjectStore.h"
 #include "project/UNew_Project.h"
 #include "project/UOpenConf.h"
+#include "shell/Settings.h"
+#include "shell/Shell.h"
+#include "shell/VersionCheck.h"
 
 #include <QDir>
 #include <QDomDocument>

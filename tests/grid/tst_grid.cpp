@@ -1,4 +1,5 @@
-#include "app/UComon.h"
+#include "base/UComon.h"
+#include "grid/GridRows.h"
 #include "grid/GridTable.h"
 #include "lang/TextTable.h"
 

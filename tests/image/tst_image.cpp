@@ -2,7 +2,7 @@
 // below is written out from the documented layout and rules (offsets, codes,
 // defaults, byte orders), never taken from a previous run of the compiler.
 
-#include "app/BrevantError.h"
+#include "base/BrevantError.h"
 #include "image/ParameterBlock.h"
 #include "image/USaveBincc.h"
 

@@ -1,6 +1,6 @@
 #include "TestFiles.h"
 
-#include "app/BrevantError.h"
+#include "base/BrevantError.h"
 #include "lang/TextTable.h"
 #include "params/ParGenCheck.h"
 #include "params/ParGenDocument.h"

@@ -1,6 +1,6 @@
 #include "TestFiles.h"
 
-#include "app/BrevantError.h"
+#include "base/BrevantError.h"
 #include "grid/GridTable.h"
 #include "lang/TextTable.h"
 #include "s7/S7Check.h"

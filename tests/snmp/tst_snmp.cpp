@@ -1,7 +1,7 @@
 #include "ScriptedPrompts.h"
 #include "TestFiles.h"
 
-#include "app/BrevantError.h"
+#include "base/BrevantError.h"
 #include "grid/GridTable.h"
 #include "lang/TextTable.h"
 #include "snmp/SnmpAccessList.h"

@@ -1,6 +1,6 @@
 #include "CliCommands.h"
 
-#include "app/BrevantError.h"
+#include "base/BrevantError.h"
 #include "lang/TextTable.h"
 #include "params/ParGenCheck.h"
 #include "s7/S7Check.h"

@@ -1,6 +1,6 @@
 #include "CliCommands.h"
 
-#include "app/BrevantError.h"
+#include "base/BrevantError.h"
 #include "image/USaveBincc.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "CliCommands.h"
 
-#include "app/BrevantError.h"
+#include "base/BrevantError.h"
 #include "snmp/SnmpAccessList.h"
 #include "snmp/USNMP_MIB.h"
 

@@ -1,7 +1,7 @@
-#include "app/VersionCheck.h"
+#include "shell/VersionCheck.h"
 
-#include "app/Shell.h"
-#include "app/UComon.h"
+#include "base/UComon.h"
+#include "shell/Shell.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>

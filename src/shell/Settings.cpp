@@ -1,7 +1,7 @@
-#include "app/Settings.h"
+#include "shell/Settings.h"
 
-#include "app/DocumentFiles.h"
-#include "app/Shell.h"
+#include "base/DocumentFiles.h"
+#include "shell/Shell.h"
 
 #include <QDir>
 #include <QDomDocument>

@@ -1,4 +1,4 @@
-#include "app/DialogStyle.h"
+#include "base/DialogStyle.h"
 
 #include <QFont>
 #include <QLabel>

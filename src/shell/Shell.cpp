@@ -1,6 +1,4 @@
-#include "app/Shell.h"
-
-#include "project/ProjectStore.h"
+#include "shell/Shell.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -30,12 +28,4 @@ void ShellSetup::loadLanguage(Shell &shell)
     const QString english = dir.filePath(QStringLiteral("English.lng"));
     if (QFileInfo(english).isFile())
         shell.TextTable.loadLanguageFile(english);
-}
-
-void ShellSetup::restoreActiveConfiguration(Shell &shell)
-{
-    const QString name = shell.ProjectName;
-    const bool usable = !name.isEmpty() && ProjectStore::isSafeName(name)
-        && QFileInfo(QDir(shell.ProjectsRoot).filePath(name)).isDir();
-    ProjectStore::activate(shell, usable ? name : QString());
 }

@@ -69,8 +69,4 @@ void prepareDirectories(Shell &shell, const QString &exeDir);
 // applied if present.
 void loadLanguage(Shell &shell);
 
-// Makes ProjectName the active configuration when its folder exists under
-// ProjectsRoot, else clears the active configuration.
-void restoreActiveConfiguration(Shell &shell);
-
 } // namespace ShellSetup

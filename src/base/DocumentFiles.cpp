@@ -1,6 +1,6 @@
-#include "app/DocumentFiles.h"
+#include "base/DocumentFiles.h"
 
-#include "app/BrevantError.h"
+#include "base/BrevantError.h"
 
 #include <QDir>
 #include <QFile>
