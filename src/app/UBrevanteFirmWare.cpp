@@ -1,16 +1,16 @@
 #include "app/UBrevanteFirmWare.h"
 
+#include "app/Dialogs.h"
 #include "base/BrevantError.h"
 #include "base/DialogStyle.h"
 #include "base/Prompts.h"
 #include "project/ProjectStore.h"
-#include "project/UNew_Project.h"
-#include "project/UOpenConf.h"
 #include "shell/Settings.h"
 #include "shell/Shell.h"
 #include "shell/VersionCheck.h"
 
 #include <QCloseEvent>
+#include <QEvent>
 #include <QDesktopServices>
 #include <QFrame>
 #include <QGridLayout>
@@ -215,12 +215,6 @@ void TFBrevanteFirmWare::buildControls()
     setFixedHeight(sizeHint().height());
 }
 
-void TFBrevanteFirmWare::setDialogs(TFNew_Project *newProject, TFOpenConf *openConf)
-{
-    m_newProject = newProject;
-    m_openConf = openConf;
-}
-
 void TFBrevanteFirmWare::Set_Lang()
 {
     const ::TextTable &t = m_shell.TextTable;
@@ -293,29 +287,34 @@ void TFBrevanteFirmWare::Btn_Click(QAbstractButton *Sender)
 
 void TFBrevanteFirmWare::Create_New_Project()
 {
-    if (!m_newProject)
+    if (!m_dialogs)
         return;
-    if (m_newProject->exec() == QDialog::Accepted)
+    if (m_dialogs->FNew_Project.exec() == QDialog::Accepted)
         showActiveConfiguration();
 }
 
 void TFBrevanteFirmWare::Open_Project()
 {
-    if (!m_openConf)
+    if (!m_dialogs)
         return;
-    if (m_openConf->exec() != QDialog::Accepted)
+    if (m_dialogs->FOpenConf.exec() != QDialog::Accepted)
         return;
-    ProjectStore::activate(m_shell, m_openConf->Name_Conf);
+    ProjectStore::activate(m_shell, m_dialogs->FOpenConf.Name_Conf);
     showActiveConfiguration();
 }
 
 void TFBrevanteFirmWare::Change_Language()
 {
-    Set_Lang();
-    if (m_newProject)
-        m_newProject->Set_Lang();
-    if (m_openConf)
-        m_openConf->Set_Lang();
+    // This window and every dialog receive a language-change event and
+    // re-read their texts (see changeEvent).
+    retextAllWindows();
+}
+
+void TFBrevanteFirmWare::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        Set_Lang();
+    QWidget::changeEvent(event);
 }
 
 void TFBrevanteFirmWare::Save_Setting()

@@ -7,8 +7,7 @@ class QAbstractButton;
 class QLabel;
 class QPushButton;
 class QToolButton;
-class TFNew_Project;
-class TFOpenConf;
+class Dialogs;
 struct Shell;
 
 // The main window: the numbered workflow steps from creating or opening a
@@ -23,7 +22,7 @@ public:
     TFBrevanteFirmWare(Shell &shell, const QString &exeDir, QWidget *parent = nullptr);
 
     // The dialogs the steps open; created after the main window.
-    void setDialogs(TFNew_Project *newProject, TFOpenConf *openConf);
+    void setDialogs(Dialogs *dialogs) { m_dialogs = dialogs; }
 
     // The maker's site (tests point it at a local server).
     void setSiteUrl(const QString &url) { m_siteUrl = url; }
@@ -71,6 +70,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void FormCreate(const QString &exeDir);
@@ -79,6 +79,5 @@ private:
 
     Shell &m_shell;
     QString m_siteUrl;
-    TFNew_Project *m_newProject = nullptr;
-    TFOpenConf *m_openConf = nullptr;
+    Dialogs *m_dialogs = nullptr;
 };

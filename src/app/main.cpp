@@ -1,7 +1,5 @@
+#include "app/Dialogs.h"
 #include "app/QtPrompts.h"
-#include "app/UBrevanteFirmWare.h"
-#include "project/UNew_Project.h"
-#include "project/UOpenConf.h"
 #include "shell/Shell.h"
 
 #include <QApplication>
@@ -15,13 +13,7 @@ int main(int argc, char *argv[])
     QtPrompts prompts;
     shell.prompts = &prompts;
 
-    // The main window comes first: its start-up builds the texts, settings and
-    // active configuration that the dialogs read when they are created.
-    TFBrevanteFirmWare FBrevanteFirmWare(shell, QCoreApplication::applicationDirPath());
-    TFNew_Project FNew_Project(shell, &FBrevanteFirmWare);
-    TFOpenConf FOpenConf(shell, &FBrevanteFirmWare);
-    FBrevanteFirmWare.setDialogs(&FNew_Project, &FOpenConf);
-
-    FBrevanteFirmWare.show();
+    Dialogs dialogs(shell, QCoreApplication::applicationDirPath());
+    dialogs.FBrevanteFirmWare.show();
     return app.exec();
 }

@@ -5,6 +5,7 @@
 #include "project/ProjectStore.h"
 #include "shell/Shell.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -90,4 +91,11 @@ void TFNew_Project::Btn_OKClick()
         return;
     }
     accept();
+}
+
+void TFNew_Project::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        Set_Lang();
+    QDialog::changeEvent(event);
 }

@@ -27,6 +27,7 @@ public:
     QPushButton *Btn_Cancel = nullptr;
 
 protected:
+    void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:

@@ -4,6 +4,7 @@
 #include "project/ProjectStore.h"
 #include "shell/Shell.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -93,4 +94,11 @@ void TFOpenConf::ListBox1Click()
     const QListWidgetItem *item = ListBox1->currentItem();
     if (item)
         Name_Conf = item->text();
+}
+
+void TFOpenConf::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        Set_Lang();
+    QDialog::changeEvent(event);
 }

@@ -32,6 +32,7 @@ public:
     QPushButton *Btn_Cancel = nullptr;
 
 protected:
+    void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:

@@ -5,6 +5,7 @@
 #include "ScriptedPrompts.h"
 #include "TestFiles.h"
 
+#include "app/Dialogs.h"
 #include "app/UBrevanteFirmWare.h"
 #include "base/BrevantError.h"
 #include "base/DocumentFiles.h"
@@ -95,17 +96,19 @@ private:
         QTemporaryDir dir;
         Shell shell;
         ScriptedPrompts prompts;
-        std::unique_ptr<TFBrevanteFirmWare> window;
-        std::unique_ptr<TFNew_Project> newProject;
-        std::unique_ptr<TFOpenConf> openConf;
+        std::unique_ptr<Dialogs> dialogs;
+        TFBrevanteFirmWare *window = nullptr;
+        TFNew_Project *newProject = nullptr;
+        TFOpenConf *openConf = nullptr;
 
         void start()
         {
             shell.prompts = &prompts;
-            window = std::make_unique<TFBrevanteFirmWare>(shell, dir.path());
-            newProject = std::make_unique<TFNew_Project>(shell, window.get());
-            openConf = std::make_unique<TFOpenConf>(shell, window.get());
-            window->setDialogs(newProject.get(), openConf.get());
+            dialogs.reset();
+            dialogs = std::make_unique<Dialogs>(shell, dir.path());
+            window = &dialogs->FBrevanteFirmWare;
+            newProject = &dialogs->FNew_Project;
+            openConf = &dialogs->FOpenConf;
         }
         QString path(const QString &rel) const { return dir.filePath(rel); }
     };

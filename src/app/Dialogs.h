@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app/UBrevanteFirmWare.h"
+#include "project/UNew_Project.h"
+#include "project/UOpenConf.h"
+
+#include <QString>
+
+struct Shell;
+
+// Every window of the configurator, created once in the order the program
+// needs them: the main window first (its start-up builds the texts, settings
+// and active configuration the others read while they are created), then
+// about, new configuration, open configuration, software options, general
+// parameters, device update, S7comm access list and SNMP access list. The
+// dialogs are children of the main window and live until the program ends.
+//
+// main() holds one Dialogs; tests that drive the main window make their own.
+class Dialogs
+{
+public:
+    Dialogs(Shell &shell, const QString &exeDir);
+    Dialogs(const Dialogs &) = delete;
+    Dialogs &operator=(const Dialogs &) = delete;
+
+    // Members are constructed in declaration order, which is the creation
+    // order above.
+    TFBrevanteFirmWare FBrevanteFirmWare;
+    TFNew_Project FNew_Project;
+    TFOpenConf FOpenConf;
+};
+
+// Re-texts every top-level window after TextTable changed: each receives a
+// QEvent::LanguageChange, on which it runs its Set_Lang. Windows need not be
+// known one by one, so a dialog added later is re-texted as well.
+void retextAllWindows();
