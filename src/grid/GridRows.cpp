@@ -12,9 +12,9 @@ void Delete_Grid_Row(int row, GridTable &grid)
         return;
     for (int r = row; r < last; ++r)
         for (int c = 1; c < grid.columnCount(); ++c)
-            grid.setCell(c, r, grid.cell(c, r + 1));
+            grid.setCell(r, c, grid.cell(r + 1, c));
     for (int c = 1; c < grid.columnCount(); ++c)
-        grid.setCell(c, last, QString());
+        grid.setCell(last, c, QString());
 }
 
 void Insert_Grid_Row(int row, GridTable &grid, bool fillY)
@@ -24,18 +24,18 @@ void Insert_Grid_Row(int row, GridTable &grid, bool fillY)
         return;
     for (int r = last - 1; r >= row; --r)
         for (int c = 1; c < grid.columnCount(); ++c)
-            grid.setCell(c, r + 1, grid.cell(c, r));
+            grid.setCell(r + 1, c, grid.cell(r, c));
     for (int c = 1; c < grid.columnCount(); ++c)
-        grid.setCell(c, row, QString());
+        grid.setCell(row, c, QString());
     if (fillY)
-        grid.setCell(1, row, QStringLiteral("Y"));
+        grid.setCell(row, 1, QStringLiteral("Y"));
 }
 
 void Copy_Grid_Row(const GridTable &grid, int row, QStringList &clipboard)
 {
     clipboard.clear();
     for (int c = 1; c < grid.columnCount(); ++c)
-        clipboard.append(grid.cell(c, row));
+        clipboard.append(grid.cell(row, c));
 }
 
 bool Paste_Grid_Row(GridTable &grid, int row, bool copiedHere, const QStringList &clipboard,
@@ -54,13 +54,13 @@ bool Paste_Grid_Row(GridTable &grid, int row, bool copiedHere, const QStringList
     }
     bool inUse = false;
     for (int c = 1; c < grid.columnCount() && !inUse; ++c) {
-        if (!grid.isCheckBoxColumn(c) && !trimBlank(grid.cell(c, row)).isEmpty())
+        if (!grid.isCheckBoxColumn(c) && !trimBlank(grid.cell(row, c)).isEmpty())
             inUse = true;
     }
     if (inUse && !prompts.confirm(texts.get(1100)))
         return false;
     for (int c = 1; c < grid.columnCount(); ++c)
-        grid.setCell(c, row, clipboard.at(c - 1));
+        grid.setCell(row, c, clipboard.at(c - 1));
     return true;
 }
 

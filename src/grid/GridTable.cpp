@@ -8,14 +8,14 @@ GridTable::GridTable(int rows, int columns)
     m_columnKinds.fill(Column(), m_columns);
 }
 
-QString GridTable::cell(int column, int row) const
+QString GridTable::cell(int row, int column) const
 {
     if (column < 0 || column >= m_columns || row < 0 || row >= m_rows)
         return QString();
     return m_cells.at(qsizetype(row) * m_columns + column);
 }
 
-void GridTable::setCell(int column, int row, const QString &text)
+void GridTable::setCell(int row, int column, const QString &text)
 {
     if (column < 0 || column >= m_columns || row < 0 || row >= m_rows)
         return;
@@ -38,5 +38,5 @@ void GridTable::clearData()
 {
     for (int r = 1; r < m_rows; ++r)
         for (int c = 1; c < m_columns; ++c)
-            setCell(c, r, QString());
+            setCell(r, c, QString());
 }

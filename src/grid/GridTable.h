@@ -28,8 +28,9 @@ public:
     // Number of data columns (all columns but column 0, hidden ones included).
     int dataColumnCount() const { return m_columns > 0 ? m_columns - 1 : 0; }
 
-    QString cell(int column, int row) const;
-    void setCell(int column, int row, const QString &text);
+    // Cells are addressed (row, column), as in Qt models.
+    QString cell(int row, int column) const;
+    void setCell(int row, int column, const QString &text);
 
     const Column &column(int column) const { return m_columnKinds.at(column); }
     void setColumn(int column, const Column &kind);

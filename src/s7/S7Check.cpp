@@ -38,7 +38,7 @@ constexpr int kPositionRule = 14;
 // A cell read as a number; text that is not a number counts as -1.
 qint32 number(const GridTable &grid, int column, int row)
 {
-    return parseNumber(grid.cell(column, row)).value_or(-1);
+    return parseNumber(grid.cell(row, column)).value_or(-1);
 }
 
 bool inRange(qint32 value, qint32 low, qint32 high)
@@ -48,7 +48,7 @@ bool inRange(qint32 value, qint32 low, qint32 high)
 
 bool filled(const GridTable &grid, int column, int row)
 {
-    return !trimBlank(grid.cell(column, row)).isEmpty();
+    return !trimBlank(grid.cell(row, column)).isEmpty();
 }
 
 S7Fault fault(S7List list, int row, int column, int rule, const TextTable &texts,
@@ -78,7 +78,7 @@ std::optional<S7Fault> checkRow(S7List list, const GridTable &grid, int r,
     };
 
     std::array<quint8, 4> ip = {0, 0, 0, 0};
-    if (!IP_Text_To_Bytes(grid.cell(S7Col::PlcAddress, r), ip))
+    if (!IP_Text_To_Bytes(grid.cell(r, S7Col::PlcAddress), ip))
         return failed(1, S7Col::PlcAddress);
     const qint32 port = number(grid, S7Col::PlcPort, r);
     if (!inRange(port, 0, 65535))
@@ -122,7 +122,7 @@ std::optional<S7Fault> checkList(S7List list, const GridTable &grid,
     for (int r = 1; r < grid.rowCount(); ++r) {
         if (!filled(grid, S7Col::PlcAddress, r))
             break;
-        if (trimBlank(grid.cell(S7Col::Enable, r)) != QLatin1String("Y"))
+        if (trimBlank(grid.cell(r, S7Col::Enable)) != QLatin1String("Y"))
             continue;
         if (auto f = checkRow(list, grid, r, connections, texts, nByte))
             return f;

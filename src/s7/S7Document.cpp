@@ -60,7 +60,7 @@ void readList(const QString &path, const QDomNode &root, S7List list, GridTable 
                         .arg(gridRow)
                         .arg(listName, name));
             }
-            grid.setCell(column, gridRow, value);
+            grid.setCell(gridRow, column, value);
         }
     }
 }
@@ -72,11 +72,11 @@ void writeList(QXmlStreamWriter &xml, S7List list, const GridTable &grid, const 
     const QStringList attributes = s7Attributes(list);
     xml.writeStartElement(listName);
     for (int r = 1; r < grid.rowCount(); ++r) {
-        if (trimBlank(grid.cell(S7Col::PlcAddress, r)).isEmpty())
+        if (trimBlank(grid.cell(r, S7Col::PlcAddress)).isEmpty())
             break;
         xml.writeEmptyElement(kRow);
         for (int i = 0; i < attributes.size(); ++i) {
-            const QString value = grid.cell(i + 1, r);
+            const QString value = grid.cell(r, i + 1);
             requireXmlText(path, listCellPlace(listName, r, attributes.at(i)), value);
             xml.writeAttribute(attributes.at(i), value);
         }

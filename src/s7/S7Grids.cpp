@@ -194,10 +194,10 @@ GridTable makeS7Grid(S7List list, const TextTable &texts, int dataArraySize)
 void resetS7Grid(GridTable &grid)
 {
     for (int r = 1; r < grid.rowCount(); ++r) {
-        grid.setCell(S7Col::Number, r, QString::number(r));
-        grid.setCell(S7Col::Enable, r, QStringLiteral("Y"));
+        grid.setCell(r, S7Col::Number, QString::number(r));
+        grid.setCell(r, S7Col::Enable, QStringLiteral("Y"));
         for (int c = S7Col::Enable + 1; c < grid.columnCount(); ++c)
-            grid.setCell(c, r, QString());
+            grid.setCell(r, c, QString());
     }
 }
 
@@ -205,7 +205,7 @@ void setS7GridHeaders(GridTable &grid, S7List list, const TextTable &texts)
 {
     const Columns cols = columnsOf(list);
     for (int c = 0; c < cols.count; ++c)
-        grid.setCell(c, 0, texts.get(cols.data[c].header));
+        grid.setCell(0, c, texts.get(cols.data[c].header));
 }
 
 QStringList s7HeaderHints(S7List list, const TextTable &texts)

@@ -90,10 +90,10 @@ GridTable::Column communityColumn()
 void resetRows(GridTable &grid)
 {
     for (int r = 1; r < grid.rowCount(); ++r) {
-        grid.setCell(0, r, QString::number(r));
-        grid.setCell(1, r, QStringLiteral("Y"));
+        grid.setCell(r, 0, QString::number(r));
+        grid.setCell(r, 1, QStringLiteral("Y"));
         for (int c = 2; c < grid.columnCount(); ++c)
-            grid.setCell(c, r, QString());
+            grid.setCell(r, c, QString());
     }
 }
 
@@ -140,7 +140,7 @@ void fillGrid(GridTable &grid, const QList<SnmpTrapRow> &rows, const QStringList
         for (int i = 0; i < attributes.size(); ++i) {
             const QString &name = attributes.at(i);
             const auto it = row.constFind(name);
-            grid.setCell(i + 1, k + 1, it != row.constEnd() ? *it : defaults.value(name));
+            grid.setCell(k + 1, i + 1, it != row.constEnd() ? *it : defaults.value(name));
         }
     }
 }
@@ -151,11 +151,11 @@ void writeList(QXmlStreamWriter &xml, const QString &tag, const GridTable &grid,
 {
     xml.writeStartElement(tag);
     for (int r = 1; r < grid.rowCount(); ++r) {
-        if (trimBlank(grid.cell(2, r)).isEmpty())
+        if (trimBlank(grid.cell(r, 2)).isEmpty())
             break;
         xml.writeEmptyElement(QStringLiteral("row"));
         for (int i = 0; i < attributes.size(); ++i) {
-            const QString value = grid.cell(i + 1, r);
+            const QString value = grid.cell(r, i + 1);
             // A character XML cannot hold refuses the whole write: dropping it
             // would lose what the user typed without a word.
             requireXmlText(path, listCellPlace(tag, r, attributes.at(i)), value);
@@ -180,13 +180,13 @@ QStringList snmpWriteAttributes()
 void setSnmpReadHeaders(GridTable &grid, const TextTable &texts)
 {
     for (int c = 0; c < SnmpReadCol::Count; ++c)
-        grid.setCell(c, 0, texts.get(kReadHeaders[c]));
+        grid.setCell(0, c, texts.get(kReadHeaders[c]));
 }
 
 void setSnmpWriteHeaders(GridTable &grid, const TextTable &texts)
 {
     for (int c = 0; c < SnmpWriteCol::Count; ++c)
-        grid.setCell(c, 0, texts.get(kWriteHeaders[c]));
+        grid.setCell(0, c, texts.get(kWriteHeaders[c]));
 }
 
 QStringList snmpReadHints(const TextTable &texts)
@@ -262,10 +262,10 @@ void Index_Row_Build(GridTable &app_SGA)
 {
     int counter = 1;
     for (int r = 1; r < app_SGA.rowCount(); ++r) {
-        if (asciiUpper(app_SGA.cell(1, r)) == QLatin1String("Y"))
-            app_SGA.setCell(0, r, QString::number(counter++));
+        if (asciiUpper(app_SGA.cell(r, 1)) == QLatin1String("Y"))
+            app_SGA.setCell(r, 0, QString::number(counter++));
         else
-            app_SGA.setCell(0, r, QString());
+            app_SGA.setCell(r, 0, QString());
     }
 }
 

@@ -55,34 +55,34 @@ struct DescEntry
 RowFault checkReadRow(const GridTable &g, int r, QList<DescEntry> &descs)
 {
     using namespace SnmpReadCol;
-    const bool isInt = isIntType(g.cell(Type, r));
-    if (Check_Error_CommName_Desc(g.cell(Community_Name, r), 0))
+    const bool isInt = isIntType(g.cell(r, Type));
+    if (Check_Error_CommName_Desc(g.cell(r, Community_Name), 0))
         return {Community_Name, 2276};
-    if (blank(g.cell(Type, r)))
+    if (blank(g.cell(r, Type)))
         return {Type, 2261};
-    if (isUpperY(g.cell(On_Timer, r))) {
-        const qint64 t = cellNumber(g.cell(Time, r));
+    if (isUpperY(g.cell(r, On_Timer))) {
+        const qint64 t = cellNumber(g.cell(r, Time));
         if (t < 1 || t > 1000000000)
             return {Time, 2262};
     }
-    if (blank(g.cell(Position, r)))
+    if (blank(g.cell(r, Position)))
         return {Position, 2263};
-    if (blank(g.cell(Bit, r)))
+    if (blank(g.cell(r, Bit)))
         return {Bit, 2264};
-    if (!isInt && trimBlank(g.cell(Bit, r)) != QLatin1String("0"))
+    if (!isInt && trimBlank(g.cell(r, Bit)) != QLatin1String("0"))
         return {Bit, 2265};
-    const qint64 bits = cellNumber(g.cell(NumBits, r));
+    const qint64 bits = cellNumber(g.cell(r, NumBits));
     if (isInt && (bits < 1 || bits > 64))
         return {NumBits, 2266};
     if (!isInt && (bits < 1 || bits > 16))
         return {NumBits, 2267};
-    if (Check_Error_CommName_Desc(g.cell(Description, r), 1))
+    if (Check_Error_CommName_Desc(g.cell(r, Description), 1))
         return {Description, 2277};
-    descs.append({g.cell(Description, r), SnmpCheckFault::Grid::Read, r});
+    descs.append({g.cell(r, Description), SnmpCheckFault::Grid::Read, r});
     std::array<QString, 4> parts;
-    if (!Split_IP_Text(g.cell(IP_Address, r), parts))
+    if (!Split_IP_Text(g.cell(r, IP_Address), parts))
         return {IP_Address, 2268};
-    if (blank(g.cell(Conversion, r)))
+    if (blank(g.cell(r, Conversion)))
         return {Conversion, 2285};
     return {};
 }
@@ -90,26 +90,26 @@ RowFault checkReadRow(const GridTable &g, int r, QList<DescEntry> &descs)
 RowFault checkWriteRow(const GridTable &g, int r, QList<DescEntry> &descs)
 {
     using namespace SnmpWriteCol;
-    const bool isInt = isIntType(g.cell(Type, r));
-    if (Check_Error_CommName_Desc(g.cell(Community_Name, r), 0))
+    const bool isInt = isIntType(g.cell(r, Type));
+    if (Check_Error_CommName_Desc(g.cell(r, Community_Name), 0))
         return {Community_Name, 2278};
-    if (blank(g.cell(Type, r)))
+    if (blank(g.cell(r, Type)))
         return {Type, 2269};
-    if (blank(g.cell(Position, r)))
+    if (blank(g.cell(r, Position)))
         return {Position, 2270};
-    if (blank(g.cell(Bit, r)))
+    if (blank(g.cell(r, Bit)))
         return {Bit, 2271};
-    if (!isInt && trimBlank(g.cell(Bit, r)) != QLatin1String("0"))
+    if (!isInt && trimBlank(g.cell(r, Bit)) != QLatin1String("0"))
         return {Bit, 2272};
-    const qint64 bits = cellNumber(g.cell(NumBits, r));
+    const qint64 bits = cellNumber(g.cell(r, NumBits));
     if (isInt && (bits < 1 || bits > 64))
         return {NumBits, 2273};
     if (!isInt && (bits < 1 || bits > 16))
         return {NumBits, 2274};
-    if (Check_Error_CommName_Desc(g.cell(Description, r), 1))
+    if (Check_Error_CommName_Desc(g.cell(r, Description), 1))
         return {Description, 2279};
-    descs.append({g.cell(Description, r), SnmpCheckFault::Grid::Write, r});
-    if (blank(g.cell(Conversion, r)))
+    descs.append({g.cell(r, Description), SnmpCheckFault::Grid::Write, r});
+    if (blank(g.cell(r, Conversion)))
         return {Conversion, 2286};
     return {};
 }
@@ -123,9 +123,9 @@ std::optional<SnmpCheckFault> checkList(const GridTable &grid, SnmpCheckFault::G
                                         const TextTable &texts)
 {
     for (int r = 1; r < grid.rowCount(); ++r) {
-        if (blank(grid.cell(2, r)))
+        if (blank(grid.cell(r, 2)))
             break;
-        if (!isUpperY(grid.cell(1, r)))
+        if (!isUpperY(grid.cell(r, 1)))
             continue;
         const RowFault f = check(grid, r, descs);
         if (f.messageIndex != 0) {

@@ -30,12 +30,12 @@ GridTable makeGrid()
     hidden.hidden = true;
     g.setColumn(3, hidden);
     for (int c = 0; c < 4; ++c)
-        g.setCell(c, 0, QStringLiteral("H%1").arg(c));
+        g.setCell(0, c, QStringLiteral("H%1").arg(c));
     for (int r = 1; r < 5; ++r) {
-        g.setCell(0, r, QStringLiteral("#%1").arg(r));
-        g.setCell(1, r, r % 2 ? QStringLiteral("Y") : QStringLiteral("N"));
+        g.setCell(r, 0, QStringLiteral("#%1").arg(r));
+        g.setCell(r, 1, r % 2 ? QStringLiteral("Y") : QStringLiteral("N"));
         for (int c = 2; c < 4; ++c)
-            g.setCell(c, r, QStringLiteral("r%1c%2").arg(r).arg(c));
+            g.setCell(r, c, QStringLiteral("r%1c%2").arg(r).arg(c));
     }
     return g;
 }
@@ -47,7 +47,7 @@ QStringList rowsOf(const GridTable &g)
     for (int r = 0; r < g.rowCount(); ++r) {
         QStringList cells;
         for (int c = 0; c < g.columnCount(); ++c)
-            cells.append(g.cell(c, r));
+            cells.append(g.cell(r, c));
         rows.append(cells.join(u'|'));
     }
     return rows;
@@ -285,16 +285,16 @@ void TestGrid::gridTable()
     QVERIFY(!g.isCheckBoxColumn(4));
     QVERIFY(!g.isCheckBoxColumn(-1));
     QVERIFY(g.column(3).hidden);
-    QCOMPARE(g.cell(2, 3), QStringLiteral("r3c2"));
+    QCOMPARE(g.cell(3, 2), QStringLiteral("r3c2"));
 
     // Cells outside the grid read as empty and are never written.
     const QStringList before = rowsOf(g);
-    g.setCell(4, 1, QStringLiteral("x"));
-    g.setCell(1, 5, QStringLiteral("x"));
-    g.setCell(-1, 1, QStringLiteral("x"));
+    g.setCell(1, 4, QStringLiteral("x"));
+    g.setCell(5, 1, QStringLiteral("x"));
+    g.setCell(1, -1, QStringLiteral("x"));
     QCOMPARE(rowsOf(g), before);
-    QCOMPARE(g.cell(4, 1), QString());
-    QCOMPARE(g.cell(1, -1), QString());
+    QCOMPARE(g.cell(1, 4), QString());
+    QCOMPARE(g.cell(-1, 1), QString());
 
     g.clearData();
     QCOMPARE(rowsOf(g), (QStringList{kHeader, "#1|||", "#2|||", "#3|||", "#4|||"}));
@@ -423,7 +423,7 @@ void TestGrid::pasteRow()
     GridTable g = makeGrid();
     const QStringList cells = target.split(u'|');
     for (int c = 1; c < cells.size(); ++c)
-        g.setCell(c, 2, cells.at(c));
+        g.setCell(2, c, cells.at(c));
     QStringList expected = rowsOf(g);
     if (pasted)
         expected[2] = QStringLiteral("#2|") + clipboard.join(u'|');

@@ -24,7 +24,7 @@ QString fixture(const QString &name)
 void setRow(GridTable &grid, int row, const QStringList &cells)
 {
     for (int i = 0; i < cells.size(); ++i)
-        grid.setCell(i + 1, row, cells.at(i));
+        grid.setCell(row, i + 1, cells.at(i));
 }
 
 // An enabled row that passes every rule; the write row has On Change and On CMD.
@@ -137,7 +137,7 @@ void TestS7::gridHeaders()
     QCOMPARE(grid.columnCount(), headers.size());
     QCOMPARE(s7ColumnCount(list), headers.size());
     for (int c = 0; c < headers.size(); ++c)
-        QCOMPARE(grid.cell(c, 0), headers.at(c));
+        QCOMPARE(grid.cell(0, c), headers.at(c));
 }
 
 // Guards against a column taking its header or hint from another index (the
@@ -167,7 +167,7 @@ void TestS7::headersAndHintsFollowTheTextTable()
     auto headerRow = [](const GridTable &grid) {
         QStringList out;
         for (int c = 0; c < grid.columnCount(); ++c)
-            out.append(grid.cell(c, 0));
+            out.append(grid.cell(0, c));
         return out;
     };
     GridTable write = makeS7Grid(S7List::Write, texts);
@@ -177,10 +177,10 @@ void TestS7::headersAndHintsFollowTheTextTable()
     QCOMPARE(s7HeaderHints(S7List::Write, texts), numbers(writeHints));
 
     // A language change rewrites the headers and keeps the data.
-    write.setCell(S7Col::PlcAddress, 1, QStringLiteral("1.2.3.4"));
+    write.setCell(1, S7Col::PlcAddress, QStringLiteral("1.2.3.4"));
     setS7GridHeaders(write, S7List::Write, TextTable());
-    QCOMPARE(write.cell(S7Col::Slot, 0), QStringLiteral("Slot"));
-    QCOMPARE(write.cell(S7Col::PlcAddress, 1), QStringLiteral("1.2.3.4"));
+    QCOMPARE(write.cell(0, S7Col::Slot), QStringLiteral("Slot"));
+    QCOMPARE(write.cell(1, S7Col::PlcAddress), QStringLiteral("1.2.3.4"));
 }
 
 void TestS7::columnKindsAndItems()
@@ -231,10 +231,10 @@ void TestS7::openingState()
 {
     for (const GridTable *grid : {&m_read, &m_write}) {
         for (int r : {1, 2, 512}) {
-            QCOMPARE(grid->cell(S7Col::Number, r), QString::number(r));
-            QCOMPARE(grid->cell(S7Col::Enable, r), QStringLiteral("Y"));
+            QCOMPARE(grid->cell(r, S7Col::Number), QString::number(r));
+            QCOMPARE(grid->cell(r, S7Col::Enable), QStringLiteral("Y"));
             for (int c = 2; c < grid->columnCount(); ++c)
-                QVERIFY(grid->cell(c, r).isEmpty());
+                QVERIFY(grid->cell(r, c).isEmpty());
         }
     }
 }
@@ -264,9 +264,9 @@ void TestS7::writeStopsAtFirstBlankAddressAndKeepsCellsVerbatim()
            {"Y", " 192.168.1.125 ", "102", "S7300", "0", "2", "Int", "DB", "10", "Inputs (I)",
             "4", "0", "1000", "0", "0", "Y", "", "Temp <a & \"b\""});
     setRow(m_read, 2, {"N", "abc"});
-    m_read.setCell(S7Col::Read::Mnemonic, 2, QStringLiteral("draft"));
+    m_read.setCell(2, S7Col::Read::Mnemonic, QStringLiteral("draft"));
     setRow(m_read, 3, {"Y", " \t "});
-    m_read.setCell(S7Col::PlcPort, 3, QStringLiteral("102"));
+    m_read.setCell(3, S7Col::PlcPort, QStringLiteral("102"));
     setRow(m_read, 4, validRow(S7List::Read));
     setRow(m_write, 1,
            {"Y", "10.0.0.1", "102", "S71500", "0", "1", "Real", "DB", "5",
@@ -297,7 +297,7 @@ void TestS7::writeRefusesCharactersXmlCannotHold()
     writeFileBytes(path, "previous");
     setRow(m_write, 2, validRow(S7List::Write));
     setRow(m_write, 1, validRow(S7List::Write));
-    m_write.setCell(S7Col::Write::Mnemonic, 2, QStringLiteral("bad\x01"));
+    m_write.setCell(2, S7Col::Write::Mnemonic, QStringLiteral("bad\x01"));
     try {
         writeS7ProtocolFile(path, m_read, m_write);
         QFAIL("no error");
@@ -335,7 +335,7 @@ void TestS7::roundTrip()
     for (int r = 1; r <= S7MaxRows; ++r)
         setRow(m_write, r, validRow(S7List::Write, QStringLiteral("10.0.0.%1").arg(r % 250),
                                     QString::number(r)));
-    m_write.setCell(S7Col::Write::OnCMD, 512, QStringLiteral("N"));
+    m_write.setCell(512, S7Col::Write::OnCMD, QStringLiteral("N"));
 
     const QString path = dir.filePath(QStringLiteral("S7_Protocol.xml"));
     writeS7ProtocolFile(path, m_read, m_write);
@@ -344,10 +344,10 @@ void TestS7::roundTrip()
     readS7ProtocolFile(path, read, write);
     for (int r = 0; r <= S7MaxRows; ++r) {
         for (int c = 0; c < read.columnCount(); ++c)
-            QVERIFY2(read.cell(c, r) == m_read.cell(c, r),
+            QVERIFY2(read.cell(r, c) == m_read.cell(r, c),
                      qPrintable(QStringLiteral("read %1/%2").arg(c).arg(r)));
         for (int c = 0; c < write.columnCount(); ++c)
-            QVERIFY2(write.cell(c, r) == m_write.cell(c, r),
+            QVERIFY2(write.cell(r, c) == m_write.cell(r, c),
                      qPrintable(QStringLiteral("write %1/%2").arg(c).arg(r)));
     }
 }
@@ -356,37 +356,37 @@ void TestS7::readAppliesDefaultsAndKeepsValuesVerbatim()
 {
     // Leftovers of an earlier opening are discarded.
     setRow(m_read, 5, validRow(S7List::Read));
-    m_write.setCell(S7Col::Enable, 7, QStringLiteral("N"));
+    m_write.setCell(7, S7Col::Enable, QStringLiteral("N"));
 
     readS7ProtocolFile(fixture(QStringLiteral("defaults.xml")), m_read, m_write);
 
-    QCOMPARE(m_read.cell(S7Col::Enable, 1), QStringLiteral("Y"));
-    QCOMPARE(m_read.cell(S7Col::Rack, 1), QStringLiteral("0"));
-    QCOMPARE(m_read.cell(S7Col::Slot, 1), QStringLiteral("0"));
-    QCOMPARE(m_read.cell(S7Col::PlcType, 1), QStringLiteral("S71200"));
-    QCOMPARE(m_read.cell(S7Col::PollTime, 1), QStringLiteral("500"));
-    QCOMPARE(m_read.cell(S7Col::Read::Position, 1), QStringLiteral("10"));
-    QCOMPARE(m_read.cell(S7Col::Read::Swap, 1), QString());
-    QCOMPARE(m_read.cell(S7Col::Read::SwapWord, 1), QStringLiteral("Y"));
-    QCOMPARE(m_read.cell(S7Col::Read::Mnemonic, 1), QStringLiteral("  level  "));
-    QCOMPARE(m_read.cell(S7Col::Enable, 2), QStringLiteral("Y"));
-    QCOMPARE(m_read.cell(S7Col::PlcAddress, 2), QStringLiteral("192.168.1.126"));
-    QCOMPARE(m_read.cell(S7Col::Read::StartBit, 2), QStringLiteral("3"));
-    QCOMPARE(m_read.cell(S7Col::Number, 2), QStringLiteral("2"));
+    QCOMPARE(m_read.cell(1, S7Col::Enable), QStringLiteral("Y"));
+    QCOMPARE(m_read.cell(1, S7Col::Rack), QStringLiteral("0"));
+    QCOMPARE(m_read.cell(1, S7Col::Slot), QStringLiteral("0"));
+    QCOMPARE(m_read.cell(1, S7Col::PlcType), QStringLiteral("S71200"));
+    QCOMPARE(m_read.cell(1, S7Col::PollTime), QStringLiteral("500"));
+    QCOMPARE(m_read.cell(1, S7Col::Read::Position), QStringLiteral("10"));
+    QCOMPARE(m_read.cell(1, S7Col::Read::Swap), QString());
+    QCOMPARE(m_read.cell(1, S7Col::Read::SwapWord), QStringLiteral("Y"));
+    QCOMPARE(m_read.cell(1, S7Col::Read::Mnemonic), QStringLiteral("  level  "));
+    QCOMPARE(m_read.cell(2, S7Col::Enable), QStringLiteral("Y"));
+    QCOMPARE(m_read.cell(2, S7Col::PlcAddress), QStringLiteral("192.168.1.126"));
+    QCOMPARE(m_read.cell(2, S7Col::Read::StartBit), QStringLiteral("3"));
+    QCOMPARE(m_read.cell(2, S7Col::Number), QStringLiteral("2"));
 
-    QCOMPARE(m_write.cell(S7Col::Enable, 1), QStringLiteral("N"));
-    QCOMPARE(m_write.cell(S7Col::PlcAddress, 1), QStringLiteral(" 10.1.1.1"));
-    QCOMPARE(m_write.cell(S7Col::PlcPort, 1), QStringLiteral("x"));
-    QCOMPARE(m_write.cell(S7Col::Rack, 1), QStringLiteral("3"));
-    QCOMPARE(m_write.cell(S7Col::Slot, 1), QStringLiteral("31"));
-    QCOMPARE(m_write.cell(S7Col::Write::OnChange, 1), QStringLiteral("Y"));
-    QCOMPARE(m_write.cell(S7Col::Write::OnCMD, 1), QStringLiteral("N"));
-    QCOMPARE(m_write.cell(S7Col::Write::Mnemonic, 1), QStringLiteral("off"));
+    QCOMPARE(m_write.cell(1, S7Col::Enable), QStringLiteral("N"));
+    QCOMPARE(m_write.cell(1, S7Col::PlcAddress), QStringLiteral(" 10.1.1.1"));
+    QCOMPARE(m_write.cell(1, S7Col::PlcPort), QStringLiteral("x"));
+    QCOMPARE(m_write.cell(1, S7Col::Rack), QStringLiteral("3"));
+    QCOMPARE(m_write.cell(1, S7Col::Slot), QStringLiteral("31"));
+    QCOMPARE(m_write.cell(1, S7Col::Write::OnChange), QStringLiteral("Y"));
+    QCOMPARE(m_write.cell(1, S7Col::Write::OnCMD), QStringLiteral("N"));
+    QCOMPARE(m_write.cell(1, S7Col::Write::Mnemonic), QStringLiteral("off"));
 
     for (int c = 2; c < m_read.columnCount(); ++c)
-        QVERIFY(m_read.cell(c, 5).isEmpty());
-    QCOMPARE(m_read.cell(S7Col::Enable, 5), QStringLiteral("Y"));
-    QCOMPARE(m_write.cell(S7Col::Enable, 7), QStringLiteral("Y"));
+        QVERIFY(m_read.cell(5, c).isEmpty());
+    QCOMPARE(m_read.cell(5, S7Col::Enable), QStringLiteral("Y"));
+    QCOMPARE(m_write.cell(7, S7Col::Enable), QStringLiteral("Y"));
 }
 
 void TestS7::readMissingFileGivesEmptyLists()
@@ -399,10 +399,10 @@ void TestS7::readMissingFileGivesEmptyLists()
     // Every row back to its opening state: its number, Enable "Y", the rest empty.
     const std::pair<const GridTable *, int> rows[] = {{&m_read, 1}, {&m_write, 512}};
     for (const auto &[grid, r] : rows) {
-        QCOMPARE(grid->cell(S7Col::Number, r), QString::number(r));
-        QCOMPARE(grid->cell(S7Col::Enable, r), QStringLiteral("Y"));
+        QCOMPARE(grid->cell(r, S7Col::Number), QString::number(r));
+        QCOMPARE(grid->cell(r, S7Col::Enable), QStringLiteral("Y"));
         for (int c = 2; c < grid->columnCount(); ++c)
-            QVERIFY2(grid->cell(c, r).isEmpty(), qPrintable(QString::number(c)));
+            QVERIFY2(grid->cell(r, c).isEmpty(), qPrintable(QString::number(c)));
     }
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("S7_Protocol.xml"))));
 }
@@ -434,7 +434,7 @@ void TestS7::readErrors()
             QVERIFY2(e.text().contains(part), qPrintable(e.text()));
     }
     // A document that cannot be read leaves the grids as they were.
-    QCOMPARE(m_read.cell(S7Col::PlcAddress, 1), QStringLiteral("9.9.9.9"));
+    QCOMPARE(m_read.cell(1, S7Col::PlcAddress), QStringLiteral("9.9.9.9"));
 }
 
 void TestS7::readTooManyRows_data()
@@ -469,8 +469,8 @@ void TestS7::readTooManyRows()
 
     if (refusedList.isEmpty()) {
         readS7ProtocolFile(path, m_read, m_write);
-        QCOMPARE(m_read.cell(S7Col::Read::Mnemonic, 512), QStringLiteral("m"));
-        QCOMPARE(m_write.cell(S7Col::Write::Mnemonic, 512), QStringLiteral("m"));
+        QCOMPARE(m_read.cell(512, S7Col::Read::Mnemonic), QStringLiteral("m"));
+        QCOMPARE(m_write.cell(512, S7Col::Write::Mnemonic), QStringLiteral("m"));
         QCOMPARE(checkS7ProtocolFile(path, m_texts), QString());
         return;
     }
@@ -486,7 +486,7 @@ void TestS7::readTooManyRows()
             QVERIFY2(e.text().contains(QStringLiteral("512")), qPrintable(e.text()));
         }
     }
-    QVERIFY(m_read.cell(S7Col::PlcAddress, 1).isEmpty());
+    QVERIFY(m_read.cell(1, S7Col::PlcAddress).isEmpty());
 }
 
 void TestS7::rules_data()
@@ -604,7 +604,7 @@ void TestS7::rules()
         setRow(m_write, r, validRow(S7List::Write));
     }
     GridTable &grid = list == S7List::Read ? m_read : m_write;
-    grid.setCell(column, 2, value);
+    grid.setCell(2, column, value);
 
     const std::optional<S7Fault> fault = checkS7Grids(m_read, m_write, m_texts);
     if (rule == 0) {
@@ -682,15 +682,15 @@ void TestS7::ruleOrder()
     const QStringList valid = validRow(list);
     for (int r = 1; r <= 3; ++r)
         setRow(grid, r, valid);
-    grid.setCell(S7Col::PlcAddress, 4, QStringLiteral("PLC"));
-    grid.setCell(S7Col::PollTime, 4, QStringLiteral("-1"));
+    grid.setCell(4, S7Col::PlcAddress, QStringLiteral("PLC"));
+    grid.setCell(4, S7Col::PollTime, QStringLiteral("-1"));
 
     for (int i = 0; i < messages.size(); ++i) {
         const std::optional<S7Fault> fault = checkS7Grids(m_read, m_write, m_texts);
         QVERIFY2(fault, qPrintable(messages.at(i)));
         QCOMPARE(fault->message, messages.at(i));
         QCOMPARE(fault->column, columns.at(i));
-        grid.setCell(columns.at(i), 4, valid.at(columns.at(i) - 1));
+        grid.setCell(4, columns.at(i), valid.at(columns.at(i) - 1));
     }
     QVERIFY(!checkS7Grids(m_read, m_write, m_texts));
 }
@@ -701,13 +701,13 @@ void TestS7::connectionRuleOrder()
     for (int i = 1; i <= 10; ++i)
         setRow(m_read, i, validRow(S7List::Read, QStringLiteral("10.0.0.%1").arg(i)));
     setRow(m_read, 11, validRow(S7List::Read, QStringLiteral("10.0.0.11")));
-    m_read.setCell(S7Col::PlcPort, 11, QStringLiteral("abc"));
-    m_read.setCell(S7Col::PlcType, 11, QString());
+    m_read.setCell(11, S7Col::PlcPort, QStringLiteral("abc"));
+    m_read.setCell(11, S7Col::PlcType, QString());
     std::optional<S7Fault> fault = checkS7Grids(m_read, m_write, m_texts);
     QVERIFY(fault);
     QCOMPARE(fault->message,
              QStringLiteral("Error row 11!! [S7comm Read] PLC Port must be between 0 and 65535"));
-    m_read.setCell(S7Col::PlcPort, 11, QStringLiteral("102"));
+    m_read.setCell(11, S7Col::PlcPort, QStringLiteral("102"));
     fault = checkS7Grids(m_read, m_write, m_texts);
     QVERIFY(fault);
     QCOMPARE(fault->message,
@@ -738,14 +738,14 @@ void TestS7::whichRowsAreValidated()
     setRow(m_read, 1, validRow(S7List::Read));
     setRow(m_read, 2, validRow(S7List::Read));
     setRow(m_read, 3, validRow(S7List::Read));
-    m_read.setCell(S7Col::Enable, 3, enable);
-    m_read.setCell(S7Col::PlcPort, 3, QStringLiteral("99999"));
-    m_read.setCell(S7Col::Rack, 3, QStringLiteral("9")); // a later rule also fails
+    m_read.setCell(3, S7Col::Enable, enable);
+    m_read.setCell(3, S7Col::PlcPort, QStringLiteral("99999"));
+    m_read.setCell(3, S7Col::Rack, QStringLiteral("9")); // a later rule also fails
     if (blankAddressBefore)
-        m_read.setCell(S7Col::PlcAddress, 2, QStringLiteral("  "));
+        m_read.setCell(2, S7Col::PlcAddress, QStringLiteral("  "));
     // A fault in the write list is reported only after the read list passes.
     setRow(m_write, 1, validRow(S7List::Write));
-    m_write.setCell(S7Col::Write::StartBit, 1, QString());
+    m_write.setCell(1, S7Col::Write::StartBit, QString());
 
     const std::optional<S7Fault> fault = checkS7Grids(m_read, m_write, m_texts);
     QVERIFY(fault);
@@ -791,7 +791,7 @@ void TestS7::connectionTableSharedByBothLists()
         setRow(m_read, 2 * i, validRow(S7List::Read, address, port));
     }
     setRow(m_read, 21, validRow(S7List::Read, QStringLiteral("172.16.0.1")));
-    m_read.setCell(S7Col::Enable, 21, QStringLiteral("N"));
+    m_read.setCell(21, S7Col::Enable, QStringLiteral("N"));
     setRow(m_write, 1, validRow(S7List::Write, writeAddress, writePort));
 
     const std::optional<S7Fault> fault = checkS7Grids(m_read, m_write, m_texts);

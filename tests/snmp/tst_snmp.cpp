@@ -80,7 +80,7 @@ void setReadRow(GridTable &g, int r, const QString &description)
                                description,              QStringLiteral("192.168.2.10"),
                                QStringLiteral("None"),   QString()};
     for (int c = 1; c <= cells.size(); ++c)
-        g.setCell(c, r, cells.at(c - 1));
+        g.setCell(r, c, cells.at(c - 1));
 }
 
 void setWriteRow(GridTable &g, int r, const QString &description)
@@ -91,7 +91,7 @@ void setWriteRow(GridTable &g, int r, const QString &description)
                                description,           QStringLiteral("Float"),
                                QString()};
     for (int c = 1; c <= cells.size(); ++c)
-        g.setCell(c, r, cells.at(c - 1));
+        g.setCell(r, c, cells.at(c - 1));
 }
 
 // Attribute names of the first row element of a list, in document order.
@@ -174,9 +174,9 @@ void TestSnmp::gridDefinitions()
     QCOMPARE(read.columnCount(), readHeaders.size());
     QCOMPARE(write.columnCount(), writeHeaders.size());
     for (int c = 0; c < readHeaders.size(); ++c)
-        QCOMPARE(read.cell(c, 0), readHeaders.at(c));
+        QCOMPARE(read.cell(0, c), readHeaders.at(c));
     for (int c = 0; c < writeHeaders.size(); ++c)
-        QCOMPARE(write.cell(c, 0), writeHeaders.at(c));
+        QCOMPARE(write.cell(0, c), writeHeaders.at(c));
 
     using K = GridTable::Kind;
     const QList<K> readKinds = {K::CheckBox, K::EditableList, K::FixedList, K::CheckBox,
@@ -209,10 +209,10 @@ void TestSnmp::gridDefinitions()
         QCOMPARE(g->column(isRead ? 13 : 8).items, conversions);
         // Opening state: every row enabled and numbered, nothing else.
         for (int r : {1, 128, 256}) {
-            QCOMPARE(g->cell(0, r), QString::number(r));
-            QCOMPARE(g->cell(1, r), QStringLiteral("Y"));
+            QCOMPARE(g->cell(r, 0), QString::number(r));
+            QCOMPARE(g->cell(r, 1), QStringLiteral("Y"));
             for (int c = 2; c < g->columnCount(); ++c)
-                QVERIFY(g->cell(c, r).isEmpty());
+                QVERIFY(g->cell(r, c).isEmpty());
         }
     }
 
@@ -239,13 +239,13 @@ void TestSnmp::gridTextsFollowTheTable()
     texts.set(2251, QStringLiteral("Nota"));
     GridTable read = createSnmpReadGrid(texts);
     GridTable write = createSnmpWriteGrid(texts);
-    QCOMPARE(read.cell(2, 0), QStringLiteral("Comunita"));
-    QCOMPARE(write.cell(8, 0), QStringLiteral("Conversione"));
+    QCOMPARE(read.cell(0, 2), QStringLiteral("Comunita"));
+    QCOMPARE(write.cell(0, 8), QStringLiteral("Conversione"));
     QCOMPARE(snmpReadHints(texts).at(13), QStringLiteral("Nota"));
 
     texts.set(2218, QStringLiteral("Community"));
     setSnmpReadHeaders(read, texts);
-    QCOMPARE(read.cell(2, 0), QStringLiteral("Community"));
+    QCOMPARE(read.cell(0, 2), QStringLiteral("Community"));
 }
 
 // Every header and hint is taken from its own table entry: with a distinct
@@ -273,9 +273,9 @@ void TestSnmp::gridTextIndexes()
     };
     QStringList readRow0, writeRow0;
     for (int c = 0; c < read.columnCount(); ++c)
-        readRow0.append(read.cell(c, 0));
+        readRow0.append(read.cell(0, c));
     for (int c = 0; c < write.columnCount(); ++c)
-        writeRow0.append(write.cell(c, 0));
+        writeRow0.append(write.cell(0, c));
     QCOMPARE(readRow0, names(readHeaders));
     QCOMPARE(writeRow0, names(writeHeaders));
     QCOMPARE(snmpReadHints(texts), names(readHints));
@@ -291,37 +291,37 @@ void TestSnmp::readAppliesDefaultsVerbatim()
 
     using namespace SnmpReadCol;
     // Absent attributes: Enable "Y", trap flags "N", Conversion "None".
-    QCOMPARE(read.cell(Enable, 1), QStringLiteral("Y"));
-    QCOMPARE(read.cell(On_Change, 1), QStringLiteral("N"));
-    QCOMPARE(read.cell(On_Command, 1), QStringLiteral("N"));
-    QCOMPARE(read.cell(On_Timer, 1), QStringLiteral("N"));
-    QCOMPARE(read.cell(Conversion, 1), QStringLiteral("None"));
+    QCOMPARE(read.cell(1, Enable), QStringLiteral("Y"));
+    QCOMPARE(read.cell(1, On_Change), QStringLiteral("N"));
+    QCOMPARE(read.cell(1, On_Command), QStringLiteral("N"));
+    QCOMPARE(read.cell(1, On_Timer), QStringLiteral("N"));
+    QCOMPARE(read.cell(1, Conversion), QStringLiteral("None"));
     // Present values verbatim, blanks kept.
-    QCOMPARE(read.cell(Community_Name, 1), QStringLiteral(" Harbor "));
-    QCOMPARE(read.cell(IP_Address, 1), QStringLiteral(" 10.0.0.1 "));
-    QCOMPARE(read.cell(Bit, 1), QStringLiteral("3"));
-    QCOMPARE(read.cell(Mnemonic, 1), QStringLiteral("tank & level"));
+    QCOMPARE(read.cell(1, Community_Name), QStringLiteral(" Harbor "));
+    QCOMPARE(read.cell(1, IP_Address), QStringLiteral(" 10.0.0.1 "));
+    QCOMPARE(read.cell(1, Bit), QStringLiteral("3"));
+    QCOMPARE(read.cell(1, Mnemonic), QStringLiteral("tank & level"));
     // A row with only Enable and Community: other cells empty or defaulted.
-    QCOMPARE(read.cell(Enable, 2), QStringLiteral("N"));
-    QCOMPARE(read.cell(Community_Name, 2), QStringLiteral("x y"));
-    QCOMPARE(read.cell(Type, 2), QString());
-    QCOMPARE(read.cell(Position, 2), QString());
-    QCOMPARE(read.cell(On_Timer, 2), QStringLiteral("N"));
-    QCOMPARE(read.cell(Conversion, 2), QStringLiteral("None"));
+    QCOMPARE(read.cell(2, Enable), QStringLiteral("N"));
+    QCOMPARE(read.cell(2, Community_Name), QStringLiteral("x y"));
+    QCOMPARE(read.cell(2, Type), QString());
+    QCOMPARE(read.cell(2, Position), QString());
+    QCOMPARE(read.cell(2, On_Timer), QStringLiteral("N"));
+    QCOMPARE(read.cell(2, Conversion), QStringLiteral("None"));
     // Rows past the document keep the opening state.
-    QCOMPARE(read.cell(Enable, 3), QStringLiteral("Y"));
-    QCOMPARE(read.cell(On_Change, 3), QString());
-    QCOMPARE(read.cell(Conversion, 3), QString());
+    QCOMPARE(read.cell(3, Enable), QStringLiteral("Y"));
+    QCOMPARE(read.cell(3, On_Change), QString());
+    QCOMPARE(read.cell(3, Conversion), QString());
     // Index column counts enabled rows only.
-    QCOMPARE(read.cell(0, 1), QStringLiteral("1"));
-    QCOMPARE(read.cell(0, 2), QString());
-    QCOMPARE(read.cell(0, 3), QStringLiteral("2"));
+    QCOMPARE(read.cell(1, 0), QStringLiteral("1"));
+    QCOMPARE(read.cell(2, 0), QString());
+    QCOMPARE(read.cell(3, 0), QStringLiteral("2"));
 
-    QCOMPARE(write.cell(SnmpWriteCol::Enable, 1), QStringLiteral("Y"));
-    QCOMPARE(write.cell(SnmpWriteCol::Type, 1), QStringLiteral("String"));
-    QCOMPARE(write.cell(SnmpWriteCol::Conversion, 1), QStringLiteral("None"));
-    QCOMPARE(write.cell(SnmpWriteCol::Position, 1), QString());
-    QCOMPARE(write.cell(0, 2), QStringLiteral("2"));
+    QCOMPARE(write.cell(1, SnmpWriteCol::Enable), QStringLiteral("Y"));
+    QCOMPARE(write.cell(1, SnmpWriteCol::Type), QStringLiteral("String"));
+    QCOMPARE(write.cell(1, SnmpWriteCol::Conversion), QStringLiteral("None"));
+    QCOMPARE(write.cell(1, SnmpWriteCol::Position), QString());
+    QCOMPARE(write.cell(2, 0), QStringLiteral("2"));
 }
 
 void TestSnmp::readMissingFileGivesEmptyLists()
@@ -333,15 +333,15 @@ void TestSnmp::readMissingFileGivesEmptyLists()
     GridTable write = createSnmpWriteGrid(texts);
     // Contents of an earlier opening are discarded.
     setReadRow(read, 5, QStringLiteral("old"));
-    read.setCell(1, 7, QStringLiteral("N"));
+    read.setCell(7, 1, QStringLiteral("N"));
     setWriteRow(write, 1, QStringLiteral("old"));
     readSnmpTrapFile(dir.filePath(QStringLiteral("SNMP_Trap.xml")), read, write);
     for (const GridTable *g : {&read, &write}) {
         for (int r = 1; r <= 256; ++r) {
-            QCOMPARE(g->cell(0, r), QString::number(r));
-            QCOMPARE(g->cell(1, r), QStringLiteral("Y"));
+            QCOMPARE(g->cell(r, 0), QString::number(r));
+            QCOMPARE(g->cell(r, 1), QStringLiteral("Y"));
             for (int c = 2; c < g->columnCount(); ++c)
-                QVERIFY(g->cell(c, r).isEmpty());
+                QVERIFY(g->cell(r, c).isEmpty());
         }
     }
 }
@@ -393,7 +393,7 @@ void TestSnmp::readErrors()
             QVERIFY2(e.text().contains(s), qPrintable(e.text()));
     }
     QVERIFY(thrown);
-    QCOMPARE(read.cell(SnmpReadCol::Description, 1), QStringLiteral("kept"));
+    QCOMPARE(read.cell(1, SnmpReadCol::Description), QStringLiteral("kept"));
 }
 
 void TestSnmp::rowLimit_data()
@@ -426,8 +426,8 @@ void TestSnmp::rowLimit()
     GridTable write = createSnmpWriteGrid(texts);
     if (failingList.isEmpty()) {
         readSnmpTrapFile(path, read, write);
-        QCOMPARE(read.cell(SnmpReadCol::Description, 256), QStringLiteral("last"));
-        QCOMPARE(write.cell(SnmpWriteCol::Community_Name, 256), QStringLiteral("w"));
+        QCOMPARE(read.cell(256, SnmpReadCol::Description), QStringLiteral("last"));
+        QCOMPARE(write.cell(256, SnmpWriteCol::Community_Name), QStringLiteral("w"));
         QCOMPARE(readMibObjects(path).read.size(), 256);
         return;
     }
@@ -462,15 +462,15 @@ void TestSnmp::roundTrip()
     setReadRow(read, 1, QStringLiteral("temp"));
     // A disabled row with odd values is written unchanged.
     for (int c = 1; c < read.columnCount(); ++c)
-        read.setCell(c, 2, QStringLiteral(" v%1 <&>\"'\t ").arg(c));
-    read.setCell(SnmpReadCol::Enable, 2, QStringLiteral("N"));
-    read.setCell(SnmpReadCol::Mnemonic, 2, QString::fromUtf8("Temperatur \xc3\xa4 \xe2\x82\xac"));
-    read.setCell(SnmpReadCol::On_Timer, 2, QString());
+        read.setCell(2, c, QStringLiteral(" v%1 <&>\"'\t ").arg(c));
+    read.setCell(2, SnmpReadCol::Enable, QStringLiteral("N"));
+    read.setCell(2, SnmpReadCol::Mnemonic, QString::fromUtf8("Temperatur \xc3\xa4 \xe2\x82\xac"));
+    read.setCell(2, SnmpReadCol::On_Timer, QString());
     // Row 3 ends the list; row 4 is not written.
-    read.setCell(SnmpReadCol::Community_Name, 3, QStringLiteral(" \t "));
+    read.setCell(3, SnmpReadCol::Community_Name, QStringLiteral(" \t "));
     setReadRow(read, 4, QStringLiteral("lost"));
     setWriteRow(write, 1, QStringLiteral("sp"));
-    write.setCell(SnmpWriteCol::Mnemonic, 1, QStringLiteral("  spaced  "));
+    write.setCell(1, SnmpWriteCol::Mnemonic, QStringLiteral("  spaced  "));
 
     writeSnmpTrapFile(path, read, write);
 
@@ -479,14 +479,14 @@ void TestSnmp::roundTrip()
     readSnmpTrapFile(path, read2, write2);
     for (int r = 1; r <= 2; ++r)
         for (int c = 1; c < read.columnCount(); ++c)
-            QCOMPARE(read2.cell(c, r), read.cell(c, r));
+            QCOMPARE(read2.cell(r, c), read.cell(r, c));
     for (int c = 1; c < write.columnCount(); ++c)
-        QCOMPARE(write2.cell(c, 1), write.cell(c, 1));
-    QCOMPARE(read2.cell(SnmpReadCol::Community_Name, 3), QString());
-    QCOMPARE(read2.cell(SnmpReadCol::Description, 4), QString());
-    QCOMPARE(write2.cell(SnmpWriteCol::Community_Name, 2), QString());
-    QCOMPARE(read2.cell(0, 2), QString());
-    QCOMPARE(read2.cell(0, 3), QStringLiteral("2"));
+        QCOMPARE(write2.cell(1, c), write.cell(1, c));
+    QCOMPARE(read2.cell(3, SnmpReadCol::Community_Name), QString());
+    QCOMPARE(read2.cell(4, SnmpReadCol::Description), QString());
+    QCOMPARE(write2.cell(2, SnmpWriteCol::Community_Name), QString());
+    QCOMPARE(read2.cell(2, 0), QString());
+    QCOMPARE(read2.cell(3, 0), QStringLiteral("2"));
 }
 
 void TestSnmp::writeFormat()
@@ -576,12 +576,12 @@ void TestSnmp::writeRefusesCharactersXmlCannotHold()
         setWriteRow(write, r, QStringLiteral("w%1").arg(r));
     }
     // Row 4 follows the blank Community Name of row 3: never written.
-    read.setCell(SnmpReadCol::Mnemonic, 4, QStringLiteral("unused\x02"));
-    write.setCell(SnmpWriteCol::Mnemonic, 4, QStringLiteral("unused\x02"));
+    read.setCell(4, SnmpReadCol::Mnemonic, QStringLiteral("unused\x02"));
+    write.setCell(4, SnmpWriteCol::Mnemonic, QStringLiteral("unused\x02"));
     writeSnmpTrapFile(path, read, write);
     const QByteArray before = readFileBytes(path);
 
-    (inReadList ? read : write).setCell(column, 2, value);
+    (inReadList ? read : write).setCell(2, column, value);
     try {
         writeSnmpTrapFile(path, read, write);
         QFAIL("no error for a cell XML cannot hold");
@@ -742,7 +742,7 @@ void TestSnmp::validation()
     setWriteRow(write, 1, QStringLiteral("setpoint"));
     GridTable &target = inWrite ? write : read;
     for (const auto &e : edits)
-        target.setCell(e.first, row, e.second);
+        target.setCell(row, e.first, e.second);
 
     const auto fault = Controllo_dati(read, write, texts);
     if (message.isEmpty()) {
@@ -834,7 +834,7 @@ void TestSnmp::ruleOrder()
             "",
         };
         for (int c = 1; c <= cells.size(); ++c)
-            read.setCell(c, r, cells.at(c - 1));
+            read.setCell(r, c, cells.at(c - 1));
     } else {
         const QStringList cells = {
             "Y",
@@ -848,7 +848,7 @@ void TestSnmp::ruleOrder()
             "",
         };
         for (int c = 1; c <= cells.size(); ++c)
-            write.setCell(c, r, cells.at(c - 1));
+            write.setCell(r, c, cells.at(c - 1));
     }
     const auto fault = Controllo_dati(read, write, texts);
     QVERIFY(fault);
@@ -872,13 +872,13 @@ static void fillUniquenessRows(GridTable &g, bool isRead, const QStringList &row
         else
             setWriteRow(g, r, text);
         if (mark == u'-')
-            g.setCell(1, r, QStringLiteral("N"));
+            g.setCell(r, 1, QStringLiteral("N"));
         else if (mark == u'!')
-            g.setCell(3, r, QString());
+            g.setCell(r, 3, QString());
         else if (mark == u'|')
-            g.setCell(2, r, QStringLiteral("  "));
+            g.setCell(r, 2, QStringLiteral("  "));
         else if (mark == u'#')
-            g.setCell(3, r, QString());
+            g.setCell(r, 3, QString());
     }
 }
 
@@ -953,24 +953,24 @@ void TestSnmp::indexRowBuild()
     const TextTable texts;
     GridTable grid = createSnmpReadGrid(texts);
     // Three enabled rows; Enable cleared on row 2 gives 1, empty, 2.
-    grid.setCell(1, 2, QStringLiteral("N"));
-    grid.setCell(1, 4, QString());
-    grid.setCell(1, 5, QStringLiteral("y"));
-    grid.setCell(1, 6, QStringLiteral(" Y"));
-    grid.setCell(0, 7, QStringLiteral("stale"));
+    grid.setCell(2, 1, QStringLiteral("N"));
+    grid.setCell(4, 1, QString());
+    grid.setCell(5, 1, QStringLiteral("y"));
+    grid.setCell(6, 1, QStringLiteral(" Y"));
+    grid.setCell(7, 0, QStringLiteral("stale"));
     Index_Row_Build(grid);
     const QStringList expected = {"1", "", "2", "", "3", "", "4"};
     for (int r = 1; r <= expected.size(); ++r)
-        QCOMPARE(grid.cell(0, r), expected.at(r - 1));
-    QCOMPARE(grid.cell(0, 256), QStringLiteral("253"));
+        QCOMPARE(grid.cell(r, 0), expected.at(r - 1));
+    QCOMPARE(grid.cell(256, 0), QStringLiteral("253"));
     // The header row is left alone.
     QCOMPARE(grid.cell(0, 0), QStringLiteral("N"));
 
     GridTable write = createSnmpWriteGrid(texts);
     write.setCell(1, 1, QStringLiteral("N"));
     Index_Row_Build(write);
-    QCOMPARE(write.cell(0, 1), QString());
-    QCOMPARE(write.cell(0, 2), QStringLiteral("1"));
+    QCOMPARE(write.cell(1, 0), QString());
+    QCOMPARE(write.cell(2, 0), QStringLiteral("1"));
 }
 
 void TestSnmp::checkFile()
