@@ -3,6 +3,7 @@
 #include "base/BrevantError.h"
 #include "base/DocumentFiles.h"
 #include "base/UComon.h"
+#include "grid/AccessListSchema.h"
 #include "params/ParGenKeys.h"
 #include "shell/Shell.h"
 
@@ -33,12 +34,13 @@ std::optional<QDomDocument> loadDocument(const QString &path)
 
 // The list section of an access-list document: a child element of the
 // document's first node. Its absence is an error.
-QDomElement section(const QDomDocument &doc, const QString &path, const char *name)
+QDomElement section(const QDomDocument &doc, const QString &path, AccessList list)
 {
-    const QDomElement e = doc.firstChild().firstChildElement(QLatin1String(name));
+    const QString name = accessSchema(list).elementName();
+    const QDomElement e = doc.firstChild().firstChildElement(name);
     if (e.isNull())
         throw BrevantError(QStringLiteral("%1: the element \"%2\" is missing")
-                               .arg(displayPath(path), QLatin1String(name)));
+                               .arg(displayPath(path), name));
     return e;
 }
 
@@ -58,9 +60,10 @@ bool isY(const QString &text)
     return text == QLatin1String("Y");
 }
 
-bool isYIgnoringCase(const QString &text)
+// The document attribute of a column of list.
+QString attr(AccessList list, int column)
 {
-    return asciiUpper(text) == QLatin1String("Y");
+    return accessSchema(list).attribute(column);
 }
 
 // Reads the keys of ParGen.xml: each is the first child element of the root
@@ -111,37 +114,44 @@ void compileS7Row(S7AccessEntry &e, const QDomElement &row, bool writeRow)
 {
     using F = S7AccessEntry;
     e.clear();
+    // Columns 0 to 13 are the same in both lists; the later ones differ.
+    const AccessList list = writeRow ? AccessList::S7Write : AccessList::S7Read;
+    const auto a = [list](int column) { return attr(list, column); };
+    const int position = writeRow ? S7Col::Write::Position : S7Col::Read::Position;
+    const int startBit = writeRow ? S7Col::Write::StartBit : S7Col::Read::StartBit;
+    const int swap = writeRow ? S7Col::Write::Swap : S7Col::Read::Swap;
+    const int swapWord = writeRow ? S7Col::Write::SwapWord : S7Col::Read::SwapWord;
 
     std::array<quint8, 4> octets{0, 0, 0, 0};
-    const bool addressOk = IP_Text_To_Bytes(row.attribute(QStringLiteral("PLC_Address")), octets);
+    const bool addressOk = IP_Text_To_Bytes(row.attribute(a(S7Col::PlcAddress)), octets);
     e.set(F::PLC_Address, addressOk ? imagebytes::ipNumber(octets) : 0u);
-    e.set(F::PollTime, quint32(attrNumber(row, QStringLiteral("PollTime"), 1000)));
-    e.set(F::PLC_Add, quint16(attrNumber(row, QStringLiteral("PLC_Add"), 0)));
-    e.set(F::DB_Number, quint16(attrNumber(row, QStringLiteral("DB_Number"), 0)));
-    e.set(F::PLC_Port, quint16(attrNumber(row, QStringLiteral("PLC_Port"), 0)));
-    e.set(F::Position, quint16(attrNumber(row, QStringLiteral("Position"), 0)));
-    e.set(F::Bit, quint8(attrNumber(row, QStringLiteral("Bit"), 0)));
-    e.set(F::PLC_Type, plcTypeCode(row.attribute(QStringLiteral("PLC_Type"))));
-    e.set(F::Data_Type, dataTypeCode(row.attribute(QStringLiteral("Data_Type"))));
-    e.set(F::Data_Identifier, dataIdentifierCode(row.attribute(QStringLiteral("Data_Identifier"))));
-    e.set(F::PLC_Bit, quint8(attrNumber(row, QStringLiteral("PLC_Bit"), 0)));
-    e.set(F::PLC_Area, plcAreaCode(row.attribute(QStringLiteral("PLC_Area"))));
+    e.set(F::PollTime, quint32(attrNumber(row, a(S7Col::PollTime), 1000)));
+    e.set(F::PLC_Add, quint16(attrNumber(row, a(S7Col::PlcAdd), 0)));
+    e.set(F::DB_Number, quint16(attrNumber(row, a(S7Col::DbNumber), 0)));
+    e.set(F::PLC_Port, quint16(attrNumber(row, a(S7Col::PlcPort), 0)));
+    e.set(F::Position, quint16(attrNumber(row, a(position), 0)));
+    e.set(F::Bit, quint8(attrNumber(row, a(startBit), 0)));
+    e.set(F::PLC_Type, plcTypeCode(row.attribute(a(S7Col::PlcType))));
+    e.set(F::Data_Type, dataTypeCode(row.attribute(a(S7Col::DataType))));
+    e.set(F::Data_Identifier, dataIdentifierCode(row.attribute(a(S7Col::DataIdentifier))));
+    e.set(F::PLC_Bit, quint8(attrNumber(row, a(S7Col::PlcBit), 0)));
+    e.set(F::PLC_Area, plcAreaCode(row.attribute(a(S7Col::PlcArea))));
     // Unsigned arithmetic: only the low 8 bits are kept, whatever the numbers.
-    const quint32 rack = quint32(attrNumber(row, QStringLiteral("Rack"), 0));
-    const quint32 slot = quint32(attrNumber(row, QStringLiteral("Slot"), 0));
+    const quint32 rack = quint32(attrNumber(row, a(S7Col::Rack), 0));
+    const quint32 slot = quint32(attrNumber(row, a(S7Col::Slot), 0));
     e.set(F::RackSlot, quint8(rack * 32u + slot));
 
     quint8 flags = 0;
     if (writeRow) {
         flags |= F::WriteRequest;
-        if (isY(row.attribute(QStringLiteral("OnChange"))))
+        if (isY(row.attribute(a(S7Col::Write::OnChange))))
             flags |= F::WriteOnChange;
-        if (isY(row.attribute(QStringLiteral("OnCMD"))))
+        if (isY(row.attribute(a(S7Col::Write::OnCMD))))
             flags |= F::WriteOnCommand;
     }
-    if (isY(row.attribute(QStringLiteral("Swap"))))
+    if (isY(row.attribute(a(swap))))
         flags |= F::Swap;
-    if (isY(row.attribute(QStringLiteral("SwapWord"))))
+    if (isY(row.attribute(a(swapWord))))
         flags |= F::SwapWord;
     e.set(F::Flags, flags);
 }
@@ -150,51 +160,53 @@ void compileSnmpRow(SnmpAccessEntry &e, const QDomElement &row, bool readRow)
 {
     using F = SnmpAccessEntry;
     e.clear();
+    // The write list's columns are a subset of the read list's, by name.
+    const auto a = [](int readColumn) { return attr(AccessList::SnmpRead, readColumn); };
 
     quint8 flags = 0;
-    const bool isInt = asciiUpper(row.attribute(QStringLiteral("Type"))) == QLatin1String("INT");
+    const bool isInt = isIntType(row.attribute(a(SnmpReadCol::Type)));
     if (isInt)
         flags |= F::TypeInt;
     if (readRow) {
-        if (isYIgnoringCase(row.attribute(QStringLiteral("On_Change"))))
+        if (isEnabledMark(row.attribute(a(SnmpReadCol::On_Change))))
             flags |= F::TrapOnChange;
-        if (isYIgnoringCase(row.attribute(QStringLiteral("On_Command"))))
+        if (isEnabledMark(row.attribute(a(SnmpReadCol::On_Command))))
             flags |= F::TrapOnCommand;
-        if (isYIgnoringCase(row.attribute(QStringLiteral("On_Timer"))))
+        if (isEnabledMark(row.attribute(a(SnmpReadCol::On_Timer))))
             flags |= F::TrapOnTimer;
-        e.set(F::Time, quint32(attrNumber(row, QStringLiteral("Time"), 0)));
+        e.set(F::Time, quint32(attrNumber(row, a(SnmpReadCol::Time), 0)));
 
         // The octets are used as parsed, also when a part is in error (that
         // octet is 0); an empty text leaves them all 0.
         std::array<quint8, 4> octets{0, 0, 0, 0};
-        IP_Text_To_Bytes(row.attribute(QStringLiteral("IP_Address")), octets);
+        IP_Text_To_Bytes(row.attribute(a(SnmpReadCol::IP_Address)), octets);
         e.set(F::IP_Address, imagebytes::ipNumber(octets));
     }
     e.set(F::Flags, flags);
-    e.set(F::Community_Name, row.attribute(QStringLiteral("Community_Name")));
-    e.set(F::Description, row.attribute(QStringLiteral("Description")));
-    e.set(F::Position, quint16(attrNumber(row, QStringLiteral("Position"), 0)));
-    e.set(F::Bit, quint16(attrNumber(row, QStringLiteral("Bit"), 0)));
+    e.set(F::Community_Name, row.attribute(a(SnmpReadCol::Community_Name)));
+    e.set(F::Description, row.attribute(a(SnmpReadCol::Description)));
+    e.set(F::Position, quint16(attrNumber(row, a(SnmpReadCol::Position), 0)));
+    e.set(F::Bit, quint16(attrNumber(row, a(SnmpReadCol::Bit), 0)));
 
     // A missing size is 0, a size that is not a number 1; a string's size is
     // in bytes and is stored in bits.
-    const QString numBitsName = QStringLiteral("NumBits");
+    const QString numBitsName = a(SnmpReadCol::NumBits);
     quint16 numBits = 0;
     if (row.hasAttribute(numBitsName))
         numBits = quint16(numberOr(row.attribute(numBitsName), 1));
     if (!isInt)
         numBits = quint16(numBits * 8u);
     e.set(F::NumBits, numBits);
-    e.set(F::Conversion, conversionCode(row.attribute(QStringLiteral("Conversion"))));
+    e.set(F::Conversion, conversionCode(row.attribute(a(SnmpReadCol::Conversion))));
 }
 
-QString tooManyRows(const QString &path, const char *section, int limit, const char *table)
+QString tooManyRows(const QString &path, const QString &section, int limit, const char *table)
 {
     return QStringLiteral(
                "%1: more than %2 enabled rows in \"%3\"; the %4 holds at most %2 entries")
         .arg(displayPath(path))
         .arg(limit)
-        .arg(QLatin1String(section), QLatin1String(table));
+        .arg(section, QLatin1String(table));
 }
 
 void stage(QSaveFile &file, const QByteArray &bytes)
@@ -317,9 +329,9 @@ void ImageCompiler::compileS7AccessList(const QString &file)
 {
     int count = 0;
     if (const std::optional<QDomDocument> doc = loadDocument(file)) {
-        const QDomElement readList = section(*doc, file, "S7_Protocol_Read");
-        const QDomElement writeList = section(*doc, file, "S7_Protocol_Write");
-        const QString enable = QStringLiteral("Enable");
+        const QDomElement readList = section(*doc, file, AccessList::S7Read);
+        const QDomElement writeList = section(*doc, file, AccessList::S7Write);
+        const QString enable = attr(AccessList::S7Read, S7Col::Enable);
         // Read rows first, then write rows, in one run of entries.
         const auto compileList = [&](const QDomElement &list, bool writeRows) {
             for (QDomElement row = list.firstChildElement(); !row.isNull();
@@ -327,9 +339,12 @@ void ImageCompiler::compileS7AccessList(const QString &file)
                 if (!isY(row.attribute(enable)))
                     continue;
                 if (count == S7TableEntries)
-                    throw BrevantError(tooManyRows(file,
-                                                   "S7_Protocol_Read\" and \"S7_Protocol_Write",
-                                                   S7TableEntries, "S7 access table"));
+                    throw BrevantError(tooManyRows(
+                        file,
+                        accessSchema(AccessList::S7Read).elementName()
+                            + QStringLiteral("\" and \"")
+                            + accessSchema(AccessList::S7Write).elementName(),
+                        S7TableEntries, "S7 access table"));
                 compileS7Row(m_s7[count], row, writeRows);
                 ++count;
             }
@@ -350,28 +365,29 @@ void ImageCompiler::compileSnmpAccessList(const QString &file)
     const std::optional<QDomDocument> doc = loadDocument(file);
     if (!doc)
         return;
-    const QDomElement readList = section(*doc, file, "SNMP_Trap_Read");
-    const QDomElement writeList = section(*doc, file, "SNMP_Trap_Write");
-    const QString enable = QStringLiteral("Enable");
+    const QDomElement readList = section(*doc, file, AccessList::SnmpRead);
+    const QDomElement writeList = section(*doc, file, AccessList::SnmpWrite);
+    const QString enable = attr(AccessList::SnmpRead, SnmpReadCol::Enable);
 
-    const auto compileList = [&](const QDomElement &list, const char *name, bool readRows,
+    const auto compileList = [&](const QDomElement &list, AccessList which, bool readRows,
                                  std::array<SnmpAccessEntry, SnmpTableEntries> &table) {
         int count = 0;
         for (QDomElement row = list.firstChildElement(); !row.isNull();
              row = row.nextSiblingElement()) {
-            if (!isYIgnoringCase(row.attribute(enable)))
+            if (!isEnabledMark(row.attribute(enable)))
                 continue;
             if (count == SnmpTableEntries)
-                throw BrevantError(tooManyRows(file, name, SnmpTableEntries, "SNMP table"));
+                throw BrevantError(tooManyRows(file, accessSchema(which).elementName(),
+                                               SnmpTableEntries, "SNMP table"));
             compileSnmpRow(table[count], row, readRows);
             ++count;
         }
         return quint32(count);
     };
     m_block.set(ParameterBlock::SnmpReadCount,
-                compileList(readList, "SNMP_Trap_Read", true, m_snmpRead));
+                compileList(readList, AccessList::SnmpRead, true, m_snmpRead));
     m_block.set(ParameterBlock::SnmpWriteCount,
-                compileList(writeList, "SNMP_Trap_Write", false, m_snmpWrite));
+                compileList(writeList, AccessList::SnmpWrite, false, m_snmpWrite));
 }
 
 QByteArray ImageCompiler::buildAccessImage() const

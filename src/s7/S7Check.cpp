@@ -51,30 +51,31 @@ bool filled(const GridTable &grid, int column, int row)
     return !trimBlank(grid.cell(row, column)).isEmpty();
 }
 
-S7Fault fault(S7List list, int row, int column, int rule, const TextTable &texts,
+AccessFault fault(AccessList list, int row, int column, int rule, const TextTable &texts,
               int positionLimit)
 {
     const RuleText &t = kRuleText[rule - 1];
-    S7Fault f;
+    AccessFault f;
     f.list = list;
     f.row = row;
     f.column = column;
     f.rule = rule;
+    f.messageIndex = list == AccessList::S7Read ? t.read : t.write;
     f.message = texts.get(kErrorRowText) + QString::number(row)
-                + texts.get(list == S7List::Read ? t.read : t.write);
+                + texts.get(f.messageIndex);
     if (rule == kPositionRule)
         f.message += QString::number(positionLimit);
     return f;
 }
 
 // The rules of one enabled row, in order; returns the first that fails.
-std::optional<S7Fault> checkRow(S7List list, const GridTable &grid, int r,
+std::optional<AccessFault> checkRow(AccessList list, const GridTable &grid, int r,
                                 S7ConnectionTable &connections, const TextTable &texts,
                                 int nByte)
 {
     const int positionLimit = nByte - 1;
     auto failed = [&](int rule, int column) {
-        return std::optional<S7Fault>(fault(list, r, column, rule, texts, positionLimit));
+        return std::optional<AccessFault>(fault(list, r, column, rule, texts, positionLimit));
     };
 
     std::array<quint8, 4> ip = {0, 0, 0, 0};
@@ -103,19 +104,21 @@ std::optional<S7Fault> checkRow(S7List list, const GridTable &grid, int r,
         return failed(11, S7Col::PlcAdd);
     if (!filled(grid, S7Col::PlcBit, r))
         return failed(12, S7Col::PlcBit);
-    const qint32 minPoll = list == S7List::Read ? 1 : 0;
+    const qint32 minPoll = list == AccessList::S7Read ? 1 : 0;
     if (!inRange(number(grid, S7Col::PollTime, r), minPoll, 100000000))
         return failed(13, S7Col::PollTime);
-    const int positionColumn = s7PositionColumn(list);
+    const int positionColumn = list == AccessList::S7Read ? S7Col::Read::Position
+                                                           : S7Col::Write::Position;
     if (!inRange(number(grid, positionColumn, r), 0, positionLimit))
         return failed(14, positionColumn);
-    const int startBitColumn = s7StartBitColumn(list);
+    const int startBitColumn = list == AccessList::S7Read ? S7Col::Read::StartBit
+                                                           : S7Col::Write::StartBit;
     if (!filled(grid, startBitColumn, r))
         return failed(15, startBitColumn);
     return std::nullopt;
 }
 
-std::optional<S7Fault> checkList(S7List list, const GridTable &grid,
+std::optional<AccessFault> checkList(AccessList list, const GridTable &grid,
                                  S7ConnectionTable &connections, const TextTable &texts,
                                  int nByte)
 {
@@ -153,21 +156,21 @@ int S7ConnectionTable::Check_IP_Port(qint32 b1, qint32 b2, qint32 b3, qint32 b4,
     return -1;
 }
 
-std::optional<S7Fault> checkS7Grids(const GridTable &readGrid, const GridTable &writeGrid,
+std::optional<AccessFault> checkS7Grids(const GridTable &readGrid, const GridTable &writeGrid,
                                     const TextTable &texts, int nByteIn, int nByteOut)
 {
     S7ConnectionTable connections;
     connections.clear();
-    if (auto f = checkList(S7List::Read, readGrid, connections, texts, nByteIn))
+    if (auto f = checkList(AccessList::S7Read, readGrid, connections, texts, nByteIn))
         return f;
-    return checkList(S7List::Write, writeGrid, connections, texts, nByteOut);
+    return checkList(AccessList::S7Write, writeGrid, connections, texts, nByteOut);
 }
 
 QString checkS7ProtocolFile(const QString &path, const TextTable &texts)
 {
-    GridTable readGrid = makeS7Grid(S7List::Read, texts);
-    GridTable writeGrid = makeS7Grid(S7List::Write, texts);
+    GridTable readGrid = makeAccessGrid(AccessList::S7Read, texts);
+    GridTable writeGrid = makeAccessGrid(AccessList::S7Write, texts);
     readS7ProtocolFile(path, readGrid, writeGrid);
-    const std::optional<S7Fault> f = checkS7Grids(readGrid, writeGrid, texts);
+    const std::optional<AccessFault> f = checkS7Grids(readGrid, writeGrid, texts);
     return f ? f->message : QString();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "s7/S7Grids.h"
+#include "grid/AccessListSchema.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -36,24 +36,14 @@ struct S7ConnectionTable
     int Check_IP_Port(qint32 b1, qint32 b2, qint32 b3, qint32 b4, qint32 p);
 };
 
-// The first fault found by checkS7Grids: where it is, so the editor can move
-// the focus there, and the text it shows in its error box.
-struct S7Fault
-{
-    S7List list = S7List::Read;
-    int row = 0;     // grid row, 1 to 512
-    int column = 0;  // grid column of the failed rule
-    int rule = 0;    // 1 to 15, in the order the rules run
-    QString message; // "Error row " + row number + the rule's text (+ the Position limit)
-};
-
 // Validates the enabled rows of both lists, read list first. Each list ends at
 // its first row whose PLC Address is blank after trimming; a row counts as
 // enabled only when its Enable cell, trimmed, is exactly "Y". The first rule
-// that fails gives the fault; nullopt means every enabled row is valid.
+// that fails gives the fault (its message "Error row " + row number + the
+// rule's text, with the Position limit after rule 14); nullopt means every enabled row is valid.
 // nByteIn and nByteOut are the sizes of the internal data array that bound
 // the Position of read and write rows.
-std::optional<S7Fault> checkS7Grids(const GridTable &readGrid, const GridTable &writeGrid,
+std::optional<AccessFault> checkS7Grids(const GridTable &readGrid, const GridTable &writeGrid,
                                     const TextTable &texts, int nByteIn = S7DataArraySize,
                                     int nByteOut = S7DataArraySize);
 

@@ -9,7 +9,7 @@ class GridTable;
 // the lists S7_Protocol_Read and S7_Protocol_Write, one attribute-only `row`
 // per list row, and the comment "SW_VERSION = 1.003" after the root.
 //
-// The grids are those of makeS7Grid (19 columns for the read list, 21 for the
+// The grids are those of makeAccessGrid (19 columns for the read list, 21 for the
 // write list).
 
 // Fills the grids as the editor does when it opens: every data row back to

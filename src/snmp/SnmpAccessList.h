@@ -1,102 +1,24 @@
 #pragma once
 
-#include "grid/GridTable.h"
+#include "grid/AccessListDocument.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QList>
 #include <QString>
-#include <QStringList>
 
-class TextTable;
+class GridTable;
 
 // The SNMP access list: the read list (values a manager reads, also sent as
 // traps) and the write list (values a manager writes), each kept as one
-// GridTable of the access-list dialog and stored in SNMP_Trap.xml.
+// GridTable of the access-list dialog (AccessList::SnmpRead, SnmpWrite) and
+// stored in SNMP_Trap.xml.
 
-// Columns of the read grid.
-namespace SnmpReadCol {
-enum : int {
-    N = 0,
-    Enable = 1,
-    Community_Name = 2,
-    Type = 3,
-    On_Change = 4,
-    On_Command = 5,
-    On_Timer = 6,
-    Time = 7,
-    Position = 8,
-    Bit = 9,
-    NumBits = 10,
-    Description = 11,
-    IP_Address = 12,
-    Conversion = 13,
-    Mnemonic = 14,
-    Count = 15
-};
-} // namespace SnmpReadCol
-
-// Columns of the write grid.
-namespace SnmpWriteCol {
-enum : int {
-    N = 0,
-    Enable = 1,
-    Community_Name = 2,
-    Type = 3,
-    Position = 4,
-    Bit = 5,
-    NumBits = 6,
-    Description = 7,
-    Conversion = 8,
-    Mnemonic = 9,
-    Count = 10
-};
-} // namespace SnmpWriteCol
-
-// Data rows of each grid, and so the most rows a list can hold.
-inline constexpr int SnmpListCapacity = 256;
-// Bytes of the converter's internal data array that Position indexes
-// (NByte_IN and NByte_OUT of the dialog).
-inline constexpr int SnmpDataArrayBytes = 1440;
-
-// Document names.
-inline constexpr const char *SnmpTrapFileName = "SNMP_Trap.xml";
-inline constexpr const char *SnmpTrapRootTag = "SNMP_Trap";
-inline constexpr const char *SnmpTrapReadTag = "SNMP_Trap_Read";
-inline constexpr const char *SnmpTrapWriteTag = "SNMP_Trap_Write";
-inline constexpr const char *SnmpTrapVersionComment = "SW_VERSION = 1.000";
-
-// Document attribute of each data column, in the order they are written
-// (entry i belongs to column i + 1).
-QStringList snmpReadAttributes();
-QStringList snmpWriteAttributes();
-
-// The grids of the dialog: a header row and SnmpListCapacity data rows,
-// header texts from the table, the editor kind, items and limit of every
-// column, and the dialog's opening state (see resetSnmpGrid).
-GridTable createSnmpReadGrid(const TextTable &texts);
-GridTable createSnmpWriteGrid(const TextTable &texts);
-
-// Header texts of row 0 (used again when the language changes).
-void setSnmpReadHeaders(GridTable &grid, const TextTable &texts);
-void setSnmpWriteHeaders(GridTable &grid, const TextTable &texts);
-
-// Header hints of data columns 1.. (entry c - 1 is the hint of column c);
-// column 0 has none.
-QStringList snmpReadHints(const TextTable &texts);
-QStringList snmpWriteHints(const TextTable &texts);
-
-// The opening state of a grid: every data row numbered in column 0, Enable
-// "Y", every other cell empty; the Position list holds "0" to byteCount - 1.
-void resetSnmpReadGrid(GridTable &grid, int byteCount = SnmpDataArrayBytes);
-void resetSnmpWriteGrid(GridTable &grid, int byteCount = SnmpDataArrayBytes);
-
-// Renumbers column 0: each row whose Enable cell in upper case is "Y" shows
-// its position among those rows (1, 2, ...); every other row is empty.
+// Renumbers column 0: each enabled row (isEnabledMark) shows its position
+// among those rows (1, 2, ...); every other row is empty.
 void Index_Row_Build(GridTable &app_SGA);
 
-// The attributes present on one row element of a list, by name.
-using SnmpTrapRow = QHash<QString, QString>;
+// The attributes present on the row elements of both lists.
+using SnmpTrapRow = AccessRow;
 struct SnmpTrapRows
 {
     QList<SnmpTrapRow> read;

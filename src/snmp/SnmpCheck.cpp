@@ -23,16 +23,6 @@ qint64 cellNumber(const QString &text)
     return v ? *v : -1;
 }
 
-bool isUpperY(const QString &text)
-{
-    return asciiUpper(text) == QLatin1String("Y");
-}
-
-bool isIntType(const QString &text)
-{
-    return asciiUpper(text) == QLatin1String("INT");
-}
-
 bool blank(const QString &text)
 {
     return trimBlank(text).isEmpty();
@@ -48,7 +38,7 @@ struct RowFault
 struct DescEntry
 {
     QString text;
-    SnmpCheckFault::Grid grid;
+    AccessList list;
     int row;
 };
 
@@ -60,7 +50,7 @@ RowFault checkReadRow(const GridTable &g, int r, QList<DescEntry> &descs)
         return {Community_Name, 2276};
     if (blank(g.cell(r, Type)))
         return {Type, 2261};
-    if (isUpperY(g.cell(r, On_Timer))) {
+    if (isEnabledMark(g.cell(r, On_Timer))) {
         const qint64 t = cellNumber(g.cell(r, Time));
         if (t < 1 || t > 1000000000)
             return {Time, 2262};
@@ -78,7 +68,7 @@ RowFault checkReadRow(const GridTable &g, int r, QList<DescEntry> &descs)
         return {NumBits, 2267};
     if (Check_Error_CommName_Desc(g.cell(r, Description), 1))
         return {Description, 2277};
-    descs.append({g.cell(r, Description), SnmpCheckFault::Grid::Read, r});
+    descs.append({g.cell(r, Description), AccessList::SnmpRead, r});
     std::array<QString, 4> parts;
     if (!Split_IP_Text(g.cell(r, IP_Address), parts))
         return {IP_Address, 2268};
@@ -108,7 +98,7 @@ RowFault checkWriteRow(const GridTable &g, int r, QList<DescEntry> &descs)
         return {NumBits, 2274};
     if (Check_Error_CommName_Desc(g.cell(r, Description), 1))
         return {Description, 2279};
-    descs.append({g.cell(r, Description), SnmpCheckFault::Grid::Write, r});
+    descs.append({g.cell(r, Description), AccessList::SnmpWrite, r});
     if (blank(g.cell(r, Conversion)))
         return {Conversion, 2286};
     return {};
@@ -118,19 +108,19 @@ using RowCheck = RowFault (*)(const GridTable &, int, QList<DescEntry> &);
 
 // Runs one list's rules over its enabled rows, up to its first row with a
 // blank Community Name.
-std::optional<SnmpCheckFault> checkList(const GridTable &grid, SnmpCheckFault::Grid which,
+std::optional<AccessFault> checkList(const GridTable &grid, AccessList which,
                                         RowCheck check, QList<DescEntry> &descs,
                                         const TextTable &texts)
 {
     for (int r = 1; r < grid.rowCount(); ++r) {
-        if (blank(grid.cell(r, 2)))
+        if (blank(grid.cell(r, accessSchema(which).keyColumn)))
             break;
-        if (!isUpperY(grid.cell(r, 1)))
+        if (!isEnabledMark(grid.cell(r, 1)))
             continue;
         const RowFault f = check(grid, r, descs);
         if (f.messageIndex != 0) {
-            SnmpCheckFault fault;
-            fault.grid = which;
+            AccessFault fault;
+            fault.list = which;
             fault.row = r;
             fault.column = f.column;
             fault.messageIndex = f.messageIndex;
@@ -159,22 +149,22 @@ bool Check_Error_CommName_Desc(const QString &str, int Check_Type)
     return false;
 }
 
-std::optional<SnmpCheckFault> Controllo_dati(const GridTable &read, const GridTable &write,
+std::optional<AccessFault> Controllo_dati(const GridTable &read, const GridTable &write,
                                              const TextTable &texts)
 {
     QList<DescEntry> descs; // SL_Check_Desc
-    if (auto f = checkList(read, SnmpCheckFault::Grid::Read, checkReadRow, descs, texts))
+    if (auto f = checkList(read, AccessList::SnmpRead, checkReadRow, descs, texts))
         return f;
-    if (auto f = checkList(write, SnmpCheckFault::Grid::Write, checkWriteRow, descs, texts))
+    if (auto f = checkList(write, AccessList::SnmpWrite, checkWriteRow, descs, texts))
         return f;
     for (qsizetype i = 0; i < descs.size(); ++i) {
         for (qsizetype j = i + 1; j < descs.size(); ++j) {
             if (descs.at(i).text == descs.at(j).text) {
                 const DescEntry &later = descs.at(j);
-                SnmpCheckFault fault;
-                fault.grid = later.grid;
+                AccessFault fault;
+                fault.list = later.list;
                 fault.row = later.row;
-                fault.column = later.grid == SnmpCheckFault::Grid::Read
+                fault.column = later.list == AccessList::SnmpRead
                     ? int(SnmpReadCol::Description)
                     : int(SnmpWriteCol::Description);
                 fault.messageIndex = 2280;
@@ -188,8 +178,8 @@ std::optional<SnmpCheckFault> Controllo_dati(const GridTable &read, const GridTa
 
 QString checkSnmpTrapFile(const QString &path, const TextTable &texts)
 {
-    GridTable read = createSnmpReadGrid(texts);
-    GridTable write = createSnmpWriteGrid(texts);
+    GridTable read = makeAccessGrid(AccessList::SnmpRead, texts);
+    GridTable write = makeAccessGrid(AccessList::SnmpWrite, texts);
     readSnmpTrapFile(path, read, write);
     const auto fault = Controllo_dati(read, write, texts);
     return fault ? fault->message : QString();

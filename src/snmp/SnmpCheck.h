@@ -1,5 +1,7 @@
 #pragma once
 
+#include "grid/AccessListSchema.h"
+
 #include <QString>
 
 #include <optional>
@@ -14,28 +16,13 @@ class TextTable;
 // An empty str gives false.
 bool Check_Error_CommName_Desc(const QString &str, int Check_Type);
 
-// The first fault found by Controllo_dati.
-struct SnmpCheckFault
-{
-    enum class Grid { Read, Write };
-
-    Grid grid = Grid::Read;
-    // Grid row and column of the failing cell. For the description
-    // uniqueness fault: the row holding the later of the two equal
-    // descriptions, in the Description column.
-    int row = 0;
-    int column = 0;
-    // Text-table entry of the rule's message.
-    int messageIndex = 0;
-    // The text of the error box: "Error row " + row + rule message, or the
-    // uniqueness message alone.
-    QString message;
-};
-
 // Validates the enabled rows of both lists (each list ends at its first row
 // whose Community Name is blank) and the uniqueness of their descriptions
 // across both lists. Returns the first fault, or nothing when all is valid.
-std::optional<SnmpCheckFault> Controllo_dati(const GridTable &read, const GridTable &write,
+// A row fault's message is "Error row " + row + the rule's message; the
+// uniqueness fault names the row of the later of two equal descriptions, in
+// the Description column, and its message stands alone.
+std::optional<AccessFault> Controllo_dati(const GridTable &read, const GridTable &write,
                                              const TextTable &texts);
 
 // Reads the SNMP access-list document at path as the editor does and

@@ -19,12 +19,12 @@ QList<MibObject> enabledObjects(const QList<SnmpTrapRow> &rows)
     QList<MibObject> objects;
     for (const SnmpTrapRow &row : rows) {
         const auto it = row.constFind(enable);
-        if (it == row.constEnd() || asciiUpper(*it) != QLatin1String("Y"))
+        if (it == row.constEnd() || !isEnabledMark(*it))
             continue;
         MibObject o;
         o.description = row.value(description);
         const auto t = row.constFind(type);
-        o.isInteger = t != row.constEnd() && asciiUpper(*t) == QLatin1String("INT");
+        o.isInteger = t != row.constEnd() && isIntType(*t);
         objects.append(o);
     }
     return objects;

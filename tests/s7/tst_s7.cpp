@@ -5,7 +5,7 @@
 #include "lang/TextTable.h"
 #include "s7/S7Check.h"
 #include "s7/S7Document.h"
-#include "s7/S7Grids.h"
+#include "grid/AccessListSchema.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -28,7 +28,7 @@ void setRow(GridTable &grid, int row, const QStringList &cells)
 }
 
 // An enabled row that passes every rule; the write row has On Change and On CMD.
-QStringList validRow(S7List list, const QString &address = QStringLiteral("192.168.1.125"),
+QStringList validRow(AccessList list, const QString &address = QStringLiteral("192.168.1.125"),
                      const QString &port = QStringLiteral("102"))
 {
     QStringList cells = {QStringLiteral("Y"), address, port, QStringLiteral("S7300"),
@@ -36,16 +36,16 @@ QStringList validRow(S7List list, const QString &address = QStringLiteral("192.1
                          QStringLiteral("DB"), QStringLiteral("10"),
                          QStringLiteral("Inputs (I)"), QStringLiteral("4"), QStringLiteral("0"),
                          QStringLiteral("1000")};
-    if (list == S7List::Write)
+    if (list == AccessList::S7Write)
         cells << QStringLiteral("Y") << QString();
     cells << QStringLiteral("0") << QStringLiteral("0") << QString() << QString()
           << QStringLiteral("mnemonic");
     return cells;
 }
 
-QString listName(S7List list)
+QString listName(AccessList list)
 {
-    return list == S7List::Read ? QStringLiteral("read") : QStringLiteral("write");
+    return list == AccessList::S7Read ? QStringLiteral("read") : QStringLiteral("write");
 }
 
 } // namespace
@@ -106,21 +106,21 @@ private slots:
 void TestS7::init()
 {
     m_texts = TextTable();
-    m_read = makeS7Grid(S7List::Read, m_texts);
-    m_write = makeS7Grid(S7List::Write, m_texts);
+    m_read = makeAccessGrid(AccessList::S7Read, m_texts);
+    m_write = makeAccessGrid(AccessList::S7Write, m_texts);
 }
 
 void TestS7::gridHeaders_data()
 {
-    QTest::addColumn<S7List>("list");
+    QTest::addColumn<AccessList>("list");
     QTest::addColumn<QStringList>("headers");
-    QTest::newRow("read") << S7List::Read
+    QTest::newRow("read") << AccessList::S7Read
                           << QStringList{"N", "Enable", "PLC Address", "PLC Port", "PLC Type",
                                          "Rack", "Slot", "Data Type", "Data Identifier",
                                          "DB Number", "PLC Area", "PLC Add", "PLC Bit",
                                          "Poll Time", "Position", "Start Bit", "Swap",
                                          "Swap Word", "Mnemonic"};
-    QTest::newRow("write") << S7List::Write
+    QTest::newRow("write") << AccessList::S7Write
                            << QStringList{"N", "Enable", "PLC Address", "PLC Port", "PLC Type",
                                           "Rack", "Slot", "Data Type", "Data Identifier",
                                           "DB Number", "PLC Area", "PLC Add", "PLC Bit",
@@ -130,12 +130,12 @@ void TestS7::gridHeaders_data()
 
 void TestS7::gridHeaders()
 {
-    QFETCH(S7List, list);
+    QFETCH(AccessList, list);
     QFETCH(QStringList, headers);
-    const GridTable grid = list == S7List::Read ? m_read : m_write;
+    const GridTable grid = list == AccessList::S7Read ? m_read : m_write;
     QCOMPARE(grid.rowCount(), 513);
     QCOMPARE(grid.columnCount(), headers.size());
-    QCOMPARE(s7ColumnCount(list), headers.size());
+    QCOMPARE(accessSchema(list).columnCount, headers.size());
     for (int c = 0; c < headers.size(); ++c)
         QCOMPARE(grid.cell(0, c), headers.at(c));
 }
@@ -170,15 +170,15 @@ void TestS7::headersAndHintsFollowTheTextTable()
             out.append(grid.cell(0, c));
         return out;
     };
-    GridTable write = makeS7Grid(S7List::Write, texts);
-    QCOMPARE(headerRow(makeS7Grid(S7List::Read, texts)), numbers(readHeaders));
+    GridTable write = makeAccessGrid(AccessList::S7Write, texts);
+    QCOMPARE(headerRow(makeAccessGrid(AccessList::S7Read, texts)), numbers(readHeaders));
     QCOMPARE(headerRow(write), numbers(writeHeaders));
-    QCOMPARE(s7HeaderHints(S7List::Read, texts), numbers(readHints));
-    QCOMPARE(s7HeaderHints(S7List::Write, texts), numbers(writeHints));
+    QCOMPARE(accessHeaderHints(AccessList::S7Read, texts), numbers(readHints));
+    QCOMPARE(accessHeaderHints(AccessList::S7Write, texts), numbers(writeHints));
 
     // A language change rewrites the headers and keeps the data.
     write.setCell(1, S7Col::PlcAddress, QStringLiteral("1.2.3.4"));
-    setS7GridHeaders(write, S7List::Write, TextTable());
+    setAccessGridHeaders(write, AccessList::S7Write, TextTable());
     QCOMPARE(write.cell(0, S7Col::Slot), QStringLiteral("Slot"));
     QCOMPARE(write.cell(1, S7Col::PlcAddress), QStringLiteral("1.2.3.4"));
 }
@@ -241,12 +241,12 @@ void TestS7::openingState()
 
 void TestS7::attributesInDocumentOrder()
 {
-    QCOMPARE(s7Attributes(S7List::Read),
+    QCOMPARE(accessSchema(AccessList::S7Read).attributes(),
              QStringList({"Enable", "PLC_Address", "PLC_Port", "PLC_Type", "Rack", "Slot",
                           "Data_Type", "Data_Identifier", "DB_Number", "PLC_Area", "PLC_Add",
                           "PLC_Bit", "PollTime", "Position", "Bit", "Swap", "SwapWord",
                           "Mnemonic"}));
-    QCOMPARE(s7Attributes(S7List::Write),
+    QCOMPARE(accessSchema(AccessList::S7Write).attributes(),
              QStringList({"Enable", "PLC_Address", "PLC_Port", "PLC_Type", "Rack", "Slot",
                           "Data_Type", "Data_Identifier", "DB_Number", "PLC_Area", "PLC_Add",
                           "PLC_Bit", "PollTime", "OnChange", "OnCMD", "Position", "Bit",
@@ -267,7 +267,7 @@ void TestS7::writeStopsAtFirstBlankAddressAndKeepsCellsVerbatim()
     m_read.setCell(2, S7Col::Read::Mnemonic, QStringLiteral("draft"));
     setRow(m_read, 3, {"Y", " \t "});
     m_read.setCell(3, S7Col::PlcPort, QStringLiteral("102"));
-    setRow(m_read, 4, validRow(S7List::Read));
+    setRow(m_read, 4, validRow(AccessList::S7Read));
     setRow(m_write, 1,
            {"Y", "10.0.0.1", "102", "S71500", "0", "1", "Real", "DB", "5",
             "Flags (M) (Merker)", "100", "7", "0", "Y", "", "1499", "7", "N", "Y", ""});
@@ -295,8 +295,8 @@ void TestS7::writeRefusesCharactersXmlCannotHold()
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("S7_Protocol.xml"));
     writeFileBytes(path, "previous");
-    setRow(m_write, 2, validRow(S7List::Write));
-    setRow(m_write, 1, validRow(S7List::Write));
+    setRow(m_write, 2, validRow(AccessList::S7Write));
+    setRow(m_write, 1, validRow(AccessList::S7Write));
     m_write.setCell(2, S7Col::Write::Mnemonic, QStringLiteral("bad\x01"));
     try {
         writeS7ProtocolFile(path, m_read, m_write);
@@ -327,20 +327,20 @@ void TestS7::roundTrip()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    setRow(m_read, 1, validRow(S7List::Read));
+    setRow(m_read, 1, validRow(AccessList::S7Read));
     setRow(m_read, 2,
            {"N", "  10.0.0.2", "+0102", "S7400", "", "", "Char", "SFB", " 7 ", "Output (Q)",
             "1", "5", "x", "1500", "", "N", "Y", "line1\nline2\ttab  > 'quote' \"dq\" Größe"});
     setRow(m_read, 3, {"", "\t1.1.1.1"});
     for (int r = 1; r <= S7MaxRows; ++r)
-        setRow(m_write, r, validRow(S7List::Write, QStringLiteral("10.0.0.%1").arg(r % 250),
+        setRow(m_write, r, validRow(AccessList::S7Write, QStringLiteral("10.0.0.%1").arg(r % 250),
                                     QString::number(r)));
     m_write.setCell(512, S7Col::Write::OnCMD, QStringLiteral("N"));
 
     const QString path = dir.filePath(QStringLiteral("S7_Protocol.xml"));
     writeS7ProtocolFile(path, m_read, m_write);
-    GridTable read = makeS7Grid(S7List::Read, m_texts);
-    GridTable write = makeS7Grid(S7List::Write, m_texts);
+    GridTable read = makeAccessGrid(AccessList::S7Read, m_texts);
+    GridTable write = makeAccessGrid(AccessList::S7Write, m_texts);
     readS7ProtocolFile(path, read, write);
     for (int r = 0; r <= S7MaxRows; ++r) {
         for (int c = 0; c < read.columnCount(); ++c)
@@ -355,7 +355,7 @@ void TestS7::roundTrip()
 void TestS7::readAppliesDefaultsAndKeepsValuesVerbatim()
 {
     // Leftovers of an earlier opening are discarded.
-    setRow(m_read, 5, validRow(S7List::Read));
+    setRow(m_read, 5, validRow(AccessList::S7Read));
     m_write.setCell(7, S7Col::Enable, QStringLiteral("N"));
 
     readS7ProtocolFile(fixture(QStringLiteral("defaults.xml")), m_read, m_write);
@@ -393,8 +393,8 @@ void TestS7::readMissingFileGivesEmptyLists()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    setRow(m_read, 1, validRow(S7List::Read));
-    setRow(m_write, 512, validRow(S7List::Write));
+    setRow(m_read, 1, validRow(AccessList::S7Read));
+    setRow(m_write, 512, validRow(AccessList::S7Write));
     readS7ProtocolFile(dir.filePath(QStringLiteral("S7_Protocol.xml")), m_read, m_write);
     // Every row back to its opening state: its number, Enable "Y", the rest empty.
     const std::pair<const GridTable *, int> rows[] = {{&m_read, 1}, {&m_write, 512}};
@@ -425,7 +425,7 @@ void TestS7::readErrors()
 {
     QFETCH(QString, file);
     QFETCH(QStringList, parts);
-    setRow(m_read, 1, validRow(S7List::Read, QStringLiteral("9.9.9.9")));
+    setRow(m_read, 1, validRow(AccessList::S7Read, QStringLiteral("9.9.9.9")));
     try {
         readS7ProtocolFile(fixture(file), m_read, m_write);
         QFAIL("no error");
@@ -491,7 +491,7 @@ void TestS7::readTooManyRows()
 
 void TestS7::rules_data()
 {
-    QTest::addColumn<S7List>("list");
+    QTest::addColumn<AccessList>("list");
     QTest::addColumn<int>("column");
     QTest::addColumn<QString>("value");
     QTest::addColumn<int>("rule");
@@ -584,29 +584,29 @@ void TestS7::rules_data()
     };
     for (const Case &c : readCases)
         QTest::newRow(qPrintable(QStringLiteral("read: ") + c.name))
-            << S7List::Read << c.column << c.value << c.rule << c.message;
+            << AccessList::S7Read << c.column << c.value << c.rule << c.message;
     for (const Case &c : writeCases)
         QTest::newRow(qPrintable(QStringLiteral("write: ") + c.name))
-            << S7List::Write << c.column << c.value << c.rule << c.message;
+            << AccessList::S7Write << c.column << c.value << c.rule << c.message;
 }
 
 // Row 2 of the list holds the fault; row 1 of both lists and row 3 are valid.
 void TestS7::rules()
 {
-    QFETCH(S7List, list);
+    QFETCH(AccessList, list);
     QFETCH(int, column);
     QFETCH(QString, value);
     QFETCH(int, rule);
     QFETCH(QString, message);
 
     for (int r = 1; r <= 3; ++r) {
-        setRow(m_read, r, validRow(S7List::Read));
-        setRow(m_write, r, validRow(S7List::Write));
+        setRow(m_read, r, validRow(AccessList::S7Read));
+        setRow(m_write, r, validRow(AccessList::S7Write));
     }
-    GridTable &grid = list == S7List::Read ? m_read : m_write;
+    GridTable &grid = list == AccessList::S7Read ? m_read : m_write;
     grid.setCell(2, column, value);
 
-    const std::optional<S7Fault> fault = checkS7Grids(m_read, m_write, m_texts);
+    const std::optional<AccessFault> fault = checkS7Grids(m_read, m_write, m_texts);
     if (rule == 0) {
         QVERIFY2(!fault, fault ? qPrintable(fault->message) : "");
         return;
@@ -621,11 +621,11 @@ void TestS7::rules()
 
 void TestS7::ruleOrder_data()
 {
-    QTest::addColumn<S7List>("list");
+    QTest::addColumn<AccessList>("list");
     QTest::addColumn<QList<int>>("columns");   // cell mended after each fault
     QTest::addColumn<QStringList>("messages"); // the faults in the order they show
     QTest::newRow("read")
-        << S7List::Read
+        << AccessList::S7Read
         << QList<int>{S7Col::PlcAddress, S7Col::PlcPort, S7Col::PlcType, S7Col::Rack,
                       S7Col::Slot, S7Col::DataType, S7Col::DataIdentifier, S7Col::DbNumber,
                       S7Col::PlcArea, S7Col::PlcAdd, S7Col::PlcBit, S7Col::PollTime,
@@ -647,7 +647,7 @@ void TestS7::ruleOrder_data()
                "Error row 4!! [S7comm Read] Position must be between 0 and 1499",
                "Error row 4!! [S7comm Read] Start Bit cannot be empty"};
     QTest::newRow("write")
-        << S7List::Write
+        << AccessList::S7Write
         << QList<int>{S7Col::PlcAddress, S7Col::PlcPort, S7Col::PlcType, S7Col::Rack,
                       S7Col::Slot, S7Col::DataType, S7Col::DataIdentifier, S7Col::DbNumber,
                       S7Col::PlcArea, S7Col::PlcAdd, S7Col::PlcBit, S7Col::PollTime,
@@ -675,10 +675,10 @@ void TestS7::ruleOrder_data()
 // the rules up one after the other in their fixed order, then pass.
 void TestS7::ruleOrder()
 {
-    QFETCH(S7List, list);
+    QFETCH(AccessList, list);
     QFETCH(QList<int>, columns);
     QFETCH(QStringList, messages);
-    GridTable &grid = list == S7List::Read ? m_read : m_write;
+    GridTable &grid = list == AccessList::S7Read ? m_read : m_write;
     const QStringList valid = validRow(list);
     for (int r = 1; r <= 3; ++r)
         setRow(grid, r, valid);
@@ -686,7 +686,7 @@ void TestS7::ruleOrder()
     grid.setCell(4, S7Col::PollTime, QStringLiteral("-1"));
 
     for (int i = 0; i < messages.size(); ++i) {
-        const std::optional<S7Fault> fault = checkS7Grids(m_read, m_write, m_texts);
+        const std::optional<AccessFault> fault = checkS7Grids(m_read, m_write, m_texts);
         QVERIFY2(fault, qPrintable(messages.at(i)));
         QCOMPARE(fault->message, messages.at(i));
         QCOMPARE(fault->column, columns.at(i));
@@ -699,11 +699,11 @@ void TestS7::ruleOrder()
 void TestS7::connectionRuleOrder()
 {
     for (int i = 1; i <= 10; ++i)
-        setRow(m_read, i, validRow(S7List::Read, QStringLiteral("10.0.0.%1").arg(i)));
-    setRow(m_read, 11, validRow(S7List::Read, QStringLiteral("10.0.0.11")));
+        setRow(m_read, i, validRow(AccessList::S7Read, QStringLiteral("10.0.0.%1").arg(i)));
+    setRow(m_read, 11, validRow(AccessList::S7Read, QStringLiteral("10.0.0.11")));
     m_read.setCell(11, S7Col::PlcPort, QStringLiteral("abc"));
     m_read.setCell(11, S7Col::PlcType, QString());
-    std::optional<S7Fault> fault = checkS7Grids(m_read, m_write, m_texts);
+    std::optional<AccessFault> fault = checkS7Grids(m_read, m_write, m_texts);
     QVERIFY(fault);
     QCOMPARE(fault->message,
              QStringLiteral("Error row 11!! [S7comm Read] PLC Port must be between 0 and 65535"));
@@ -735,19 +735,19 @@ void TestS7::whichRowsAreValidated()
     QFETCH(QString, enable);
     QFETCH(bool, blankAddressBefore);
     QFETCH(QString, message);
-    setRow(m_read, 1, validRow(S7List::Read));
-    setRow(m_read, 2, validRow(S7List::Read));
-    setRow(m_read, 3, validRow(S7List::Read));
+    setRow(m_read, 1, validRow(AccessList::S7Read));
+    setRow(m_read, 2, validRow(AccessList::S7Read));
+    setRow(m_read, 3, validRow(AccessList::S7Read));
     m_read.setCell(3, S7Col::Enable, enable);
     m_read.setCell(3, S7Col::PlcPort, QStringLiteral("99999"));
     m_read.setCell(3, S7Col::Rack, QStringLiteral("9")); // a later rule also fails
     if (blankAddressBefore)
         m_read.setCell(2, S7Col::PlcAddress, QStringLiteral("  "));
     // A fault in the write list is reported only after the read list passes.
-    setRow(m_write, 1, validRow(S7List::Write));
+    setRow(m_write, 1, validRow(AccessList::S7Write));
     m_write.setCell(1, S7Col::Write::StartBit, QString());
 
-    const std::optional<S7Fault> fault = checkS7Grids(m_read, m_write, m_texts);
+    const std::optional<AccessFault> fault = checkS7Grids(m_read, m_write, m_texts);
     QVERIFY(fault);
     if (message.isEmpty())
         QCOMPARE(fault->message,
@@ -786,15 +786,15 @@ void TestS7::connectionTableSharedByBothLists()
                                                           : QStringLiteral("10.0.0.%1").arg(i);
         const QString port = sameAddressDifferentPorts ? QString::number(100 + i)
                                                        : QStringLiteral("102");
-        setRow(m_read, 2 * i - 1, validRow(S7List::Read, address, port));
+        setRow(m_read, 2 * i - 1, validRow(AccessList::S7Read, address, port));
         // Rows repeating a connection take no further entry.
-        setRow(m_read, 2 * i, validRow(S7List::Read, address, port));
+        setRow(m_read, 2 * i, validRow(AccessList::S7Read, address, port));
     }
-    setRow(m_read, 21, validRow(S7List::Read, QStringLiteral("172.16.0.1")));
+    setRow(m_read, 21, validRow(AccessList::S7Read, QStringLiteral("172.16.0.1")));
     m_read.setCell(21, S7Col::Enable, QStringLiteral("N"));
-    setRow(m_write, 1, validRow(S7List::Write, writeAddress, writePort));
+    setRow(m_write, 1, validRow(AccessList::S7Write, writeAddress, writePort));
 
-    const std::optional<S7Fault> fault = checkS7Grids(m_read, m_write, m_texts);
+    const std::optional<AccessFault> fault = checkS7Grids(m_read, m_write, m_texts);
     if (message.isEmpty()) {
         QVERIFY2(!fault, fault ? qPrintable(fault->message) : "");
         return;
@@ -803,17 +803,17 @@ void TestS7::connectionTableSharedByBothLists()
     QCOMPARE(fault->message, message);
     QCOMPARE(fault->rule, 3);
     QCOMPARE(fault->row, 1);
-    QVERIFY(fault->list == S7List::Write);
+    QVERIFY(fault->list == AccessList::S7Write);
 
     // The same eleventh connection inside the read list fails there.
-    setRow(m_read, 22, validRow(S7List::Read, writeAddress, writePort));
-    const std::optional<S7Fault> readFault = checkS7Grids(m_read, m_write, m_texts);
+    setRow(m_read, 22, validRow(AccessList::S7Read, writeAddress, writePort));
+    const std::optional<AccessFault> readFault = checkS7Grids(m_read, m_write, m_texts);
     QVERIFY(readFault);
     QCOMPARE(readFault->message,
              QStringLiteral("Error row 22!! [S7comm Read] Device support 10 connection"));
     // Each validation starts with an empty table.
-    QVERIFY(checkS7Grids(m_read, makeS7Grid(S7List::Write, m_texts), m_texts));
-    QVERIFY(!checkS7Grids(makeS7Grid(S7List::Read, m_texts), m_write, m_texts));
+    QVERIFY(checkS7Grids(m_read, makeAccessGrid(AccessList::S7Write, m_texts), m_texts));
+    QVERIFY(!checkS7Grids(makeAccessGrid(AccessList::S7Read, m_texts), m_write, m_texts));
 }
 
 void TestS7::checkIpPort()

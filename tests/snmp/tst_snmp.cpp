@@ -159,8 +159,8 @@ private slots:
 void TestSnmp::gridDefinitions()
 {
     const TextTable texts;
-    const GridTable read = createSnmpReadGrid(texts);
-    const GridTable write = createSnmpWriteGrid(texts);
+    const GridTable read = makeAccessGrid(AccessList::SnmpRead, texts);
+    const GridTable write = makeAccessGrid(AccessList::SnmpWrite, texts);
     QCOMPARE(read.rowCount(), 257);
     QCOMPARE(write.rowCount(), 257);
 
@@ -216,8 +216,8 @@ void TestSnmp::gridDefinitions()
         }
     }
 
-    const QStringList readHints = snmpReadHints(texts);
-    const QStringList writeHints = snmpWriteHints(texts);
+    const QStringList readHints = accessHeaderHints(AccessList::SnmpRead, texts);
+    const QStringList writeHints = accessHeaderHints(AccessList::SnmpWrite, texts);
     QCOMPARE(readHints.size(), 14);
     QCOMPARE(writeHints.size(), 9);
     QCOMPARE(readHints.at(0), QStringLiteral("Enable/Disable the Row with the SNMP Trap Request"));
@@ -237,14 +237,14 @@ void TestSnmp::gridTextsFollowTheTable()
     texts.set(2218, QStringLiteral("Comunita"));
     texts.set(2282, QStringLiteral("Conversione"));
     texts.set(2251, QStringLiteral("Nota"));
-    GridTable read = createSnmpReadGrid(texts);
-    GridTable write = createSnmpWriteGrid(texts);
+    GridTable read = makeAccessGrid(AccessList::SnmpRead, texts);
+    GridTable write = makeAccessGrid(AccessList::SnmpWrite, texts);
     QCOMPARE(read.cell(0, 2), QStringLiteral("Comunita"));
     QCOMPARE(write.cell(0, 8), QStringLiteral("Conversione"));
-    QCOMPARE(snmpReadHints(texts).at(13), QStringLiteral("Nota"));
+    QCOMPARE(accessHeaderHints(AccessList::SnmpRead, texts).at(13), QStringLiteral("Nota"));
 
     texts.set(2218, QStringLiteral("Community"));
-    setSnmpReadHeaders(read, texts);
+    setAccessGridHeaders(read, AccessList::SnmpRead, texts);
     QCOMPARE(read.cell(0, 2), QStringLiteral("Community"));
 }
 
@@ -256,8 +256,8 @@ void TestSnmp::gridTextIndexes()
     TextTable texts;
     for (int i = 2200; i <= 2290; ++i)
         texts.set(i, QStringLiteral("T%1").arg(i));
-    const GridTable read = createSnmpReadGrid(texts);
-    const GridTable write = createSnmpWriteGrid(texts);
+    const GridTable read = makeAccessGrid(AccessList::SnmpRead, texts);
+    const GridTable write = makeAccessGrid(AccessList::SnmpWrite, texts);
 
     const QList<int> readHeaders = {2216, 2217, 2218, 2219, 2220, 2221, 2222, 2223,
                                     2224, 2225, 2226, 2227, 2228, 2281, 2229};
@@ -278,15 +278,15 @@ void TestSnmp::gridTextIndexes()
         writeRow0.append(write.cell(0, c));
     QCOMPARE(readRow0, names(readHeaders));
     QCOMPARE(writeRow0, names(writeHeaders));
-    QCOMPARE(snmpReadHints(texts), names(readHints));
-    QCOMPARE(snmpWriteHints(texts), names(writeHints));
+    QCOMPARE(accessHeaderHints(AccessList::SnmpRead, texts), names(readHints));
+    QCOMPARE(accessHeaderHints(AccessList::SnmpWrite, texts), names(writeHints));
 }
 
 void TestSnmp::readAppliesDefaultsVerbatim()
 {
     const TextTable texts;
-    GridTable read = createSnmpReadGrid(texts);
-    GridTable write = createSnmpWriteGrid(texts);
+    GridTable read = makeAccessGrid(AccessList::SnmpRead, texts);
+    GridTable write = makeAccessGrid(AccessList::SnmpWrite, texts);
     readSnmpTrapFile(kData + QStringLiteral("/defaults.xml"), read, write);
 
     using namespace SnmpReadCol;
@@ -329,8 +329,8 @@ void TestSnmp::readMissingFileGivesEmptyLists()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const TextTable texts;
-    GridTable read = createSnmpReadGrid(texts);
-    GridTable write = createSnmpWriteGrid(texts);
+    GridTable read = makeAccessGrid(AccessList::SnmpRead, texts);
+    GridTable write = makeAccessGrid(AccessList::SnmpWrite, texts);
     // Contents of an earlier opening are discarded.
     setReadRow(read, 5, QStringLiteral("old"));
     read.setCell(7, 1, QStringLiteral("N"));
@@ -380,8 +380,8 @@ void TestSnmp::readErrors()
     writeFileBytes(path, content);
 
     const TextTable texts;
-    GridTable read = createSnmpReadGrid(texts);
-    GridTable write = createSnmpWriteGrid(texts);
+    GridTable read = makeAccessGrid(AccessList::SnmpRead, texts);
+    GridTable write = makeAccessGrid(AccessList::SnmpWrite, texts);
     setReadRow(read, 1, QStringLiteral("kept"));
     bool thrown = false;
     try {
@@ -422,8 +422,8 @@ void TestSnmp::rowLimit()
     writeFileBytes(path, document(repeated(readRow, readRows), repeated(writeRow, writeRows)));
 
     const TextTable texts;
-    GridTable read = createSnmpReadGrid(texts);
-    GridTable write = createSnmpWriteGrid(texts);
+    GridTable read = makeAccessGrid(AccessList::SnmpRead, texts);
+    GridTable write = makeAccessGrid(AccessList::SnmpWrite, texts);
     if (failingList.isEmpty()) {
         readSnmpTrapFile(path, read, write);
         QCOMPARE(read.cell(256, SnmpReadCol::Description), QStringLiteral("last"));
@@ -456,8 +456,8 @@ void TestSnmp::roundTrip()
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("SNMP_Trap.xml"));
     const TextTable texts;
-    GridTable read = createSnmpReadGrid(texts);
-    GridTable write = createSnmpWriteGrid(texts);
+    GridTable read = makeAccessGrid(AccessList::SnmpRead, texts);
+    GridTable write = makeAccessGrid(AccessList::SnmpWrite, texts);
 
     setReadRow(read, 1, QStringLiteral("temp"));
     // A disabled row with odd values is written unchanged.
@@ -474,8 +474,8 @@ void TestSnmp::roundTrip()
 
     writeSnmpTrapFile(path, read, write);
 
-    GridTable read2 = createSnmpReadGrid(texts);
-    GridTable write2 = createSnmpWriteGrid(texts);
+    GridTable read2 = makeAccessGrid(AccessList::SnmpRead, texts);
+    GridTable write2 = makeAccessGrid(AccessList::SnmpWrite, texts);
     readSnmpTrapFile(path, read2, write2);
     for (int r = 1; r <= 2; ++r)
         for (int c = 1; c < read.columnCount(); ++c)
@@ -492,8 +492,8 @@ void TestSnmp::roundTrip()
 void TestSnmp::writeFormat()
 {
     const TextTable texts;
-    GridTable read = createSnmpReadGrid(texts);
-    GridTable write = createSnmpWriteGrid(texts);
+    GridTable read = makeAccessGrid(AccessList::SnmpRead, texts);
+    GridTable write = makeAccessGrid(AccessList::SnmpWrite, texts);
     setReadRow(read, 1, QStringLiteral("a"));
     setReadRow(read, 2, QStringLiteral("b"));
     setWriteRow(write, 1, QStringLiteral("c"));
@@ -513,7 +513,7 @@ void TestSnmp::writeFormat()
                           "Description", "Conversion", "Mnemonic"}));
 
     // Empty lists still write both list elements.
-    const QByteArray empty = snmpTrapDocument(createSnmpReadGrid(texts), createSnmpWriteGrid(texts));
+    const QByteArray empty = snmpTrapDocument(makeAccessGrid(AccessList::SnmpRead, texts), makeAccessGrid(AccessList::SnmpWrite, texts));
     QVERIFY2(empty.contains("SNMP_Trap_Read") && empty.contains("SNMP_Trap_Write"),
              empty.constData());
     QVERIFY(!empty.contains("<row"));
@@ -524,8 +524,8 @@ void TestSnmp::writeFailureKeepsFile()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const TextTable texts;
-    const GridTable read = createSnmpReadGrid(texts);
-    const GridTable write = createSnmpWriteGrid(texts);
+    const GridTable read = makeAccessGrid(AccessList::SnmpRead, texts);
+    const GridTable write = makeAccessGrid(AccessList::SnmpWrite, texts);
     const QString bad = dir.filePath(QStringLiteral("missing/SNMP_Trap.xml"));
     bool thrown = false;
     try {
@@ -569,8 +569,8 @@ void TestSnmp::writeRefusesCharactersXmlCannotHold()
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("SNMP_Trap.xml"));
     const TextTable texts;
-    GridTable read = createSnmpReadGrid(texts);
-    GridTable write = createSnmpWriteGrid(texts);
+    GridTable read = makeAccessGrid(AccessList::SnmpRead, texts);
+    GridTable write = makeAccessGrid(AccessList::SnmpWrite, texts);
     for (int r = 1; r <= 2; ++r) {
         setReadRow(read, r, QStringLiteral("r%1").arg(r));
         setWriteRow(write, r, QStringLiteral("w%1").arg(r));
@@ -735,8 +735,8 @@ void TestSnmp::validation()
     QFETCH(QString, message);
 
     const TextTable texts;
-    GridTable read = createSnmpReadGrid(texts);
-    GridTable write = createSnmpWriteGrid(texts);
+    GridTable read = makeAccessGrid(AccessList::SnmpRead, texts);
+    GridTable write = makeAccessGrid(AccessList::SnmpWrite, texts);
     setReadRow(read, 1, QStringLiteral("temp"));
     setReadRow(read, 2, QStringLiteral("level"));
     setWriteRow(write, 1, QStringLiteral("setpoint"));
@@ -751,7 +751,7 @@ void TestSnmp::validation()
     }
     QVERIFY(fault);
     QCOMPARE(fault->message, message);
-    QCOMPARE(fault->grid, inWrite ? SnmpCheckFault::Grid::Write : SnmpCheckFault::Grid::Read);
+    QCOMPARE(fault->list, inWrite ? AccessList::SnmpWrite : AccessList::SnmpRead);
     QCOMPARE(fault->row, row);
     QCOMPARE(fault->column, column);
     QCOMPARE(texts.get(fault->messageIndex), message.mid(message.indexOf(u'!')));
@@ -805,8 +805,8 @@ void TestSnmp::ruleOrder()
     QFETCH(QString, message);
 
     const TextTable texts;
-    GridTable read = createSnmpReadGrid(texts);
-    GridTable write = createSnmpWriteGrid(texts);
+    GridTable read = makeAccessGrid(AccessList::SnmpRead, texts);
+    GridTable write = makeAccessGrid(AccessList::SnmpWrite, texts);
     const int r = 3;
     // Rows 1 and 2 valid, the tested row below them.
     setReadRow(read, 1, QStringLiteral("a1"));
@@ -929,8 +929,8 @@ void TestSnmp::descriptionUniqueness()
     QFETCH(int, row);
 
     const TextTable texts;
-    GridTable read = createSnmpReadGrid(texts);
-    GridTable write = createSnmpWriteGrid(texts);
+    GridTable read = makeAccessGrid(AccessList::SnmpRead, texts);
+    GridTable write = makeAccessGrid(AccessList::SnmpWrite, texts);
     fillUniquenessRows(read, true, readRows);
     fillUniquenessRows(write, false, writeRows);
 
@@ -941,7 +941,7 @@ void TestSnmp::descriptionUniqueness()
     }
     QVERIFY(fault);
     QCOMPARE(fault->message, message);
-    QCOMPARE(fault->grid, inWrite ? SnmpCheckFault::Grid::Write : SnmpCheckFault::Grid::Read);
+    QCOMPARE(fault->list, inWrite ? AccessList::SnmpWrite : AccessList::SnmpRead);
     QCOMPARE(fault->row, row);
     if (fault->messageIndex == 2280)
         QCOMPARE(fault->column,
@@ -951,7 +951,7 @@ void TestSnmp::descriptionUniqueness()
 void TestSnmp::indexRowBuild()
 {
     const TextTable texts;
-    GridTable grid = createSnmpReadGrid(texts);
+    GridTable grid = makeAccessGrid(AccessList::SnmpRead, texts);
     // Three enabled rows; Enable cleared on row 2 gives 1, empty, 2.
     grid.setCell(2, 1, QStringLiteral("N"));
     grid.setCell(4, 1, QString());
@@ -966,7 +966,7 @@ void TestSnmp::indexRowBuild()
     // The header row is left alone.
     QCOMPARE(grid.cell(0, 0), QStringLiteral("N"));
 
-    GridTable write = createSnmpWriteGrid(texts);
+    GridTable write = makeAccessGrid(AccessList::SnmpWrite, texts);
     write.setCell(1, 1, QStringLiteral("N"));
     Index_Row_Build(write);
     QCOMPARE(write.cell(1, 0), QString());

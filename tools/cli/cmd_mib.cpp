@@ -26,7 +26,7 @@ int cmdMib(const QStringList &args)
         return 1;
     }
     try {
-        writeMibFile(QDir(projectDir).filePath(QString::fromLatin1(SnmpTrapFileName)), target);
+        writeMibFile(QDir(projectDir).filePath(QStringLiteral("SNMP_Trap.xml")), target);
     } catch (const BrevantError &e) {
         err << "brevant-cli: " << QString(e.text()).replace(QLatin1Char('\n'), QLatin1Char(' '))
             << "\n";
