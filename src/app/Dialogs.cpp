@@ -6,8 +6,14 @@
 
 Dialogs::Dialogs(Shell &shell, const QString &exeDir)
     : FBrevanteFirmWare(shell, exeDir)
+    , FAbout(shell, &FBrevanteFirmWare)
     , FNew_Project(shell, &FBrevanteFirmWare)
     , FOpenConf(shell, &FBrevanteFirmWare)
+    , FSoftOptions(shell, &FBrevanteFirmWare)
+    , FParGen(shell, &FBrevanteFirmWare)
+    , FBoot(shell, &FBrevanteFirmWare)
+    , FS7_Protocol_Set_Access(shell, &FBrevanteFirmWare)
+    , FSNMP_Trap_Access(shell, &FBrevanteFirmWare)
 {
     FBrevanteFirmWare.setDialogs(this);
 }

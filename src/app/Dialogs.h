@@ -1,8 +1,14 @@
 #pragma once
 
+#include "app/UAbout.h"
 #include "app/UBrevanteFirmWare.h"
+#include "app/USoftOptions.h"
+#include "params/UParGen.h"
 #include "project/UNew_Project.h"
 #include "project/UOpenConf.h"
+#include "s7/US7_Protocol_Set_Access.h"
+#include "snmp/USNMP_Trap_Access.h"
+#include "update/UBoot.h"
 
 #include <QString>
 
@@ -26,8 +32,14 @@ public:
     // Members are constructed in declaration order, which is the creation
     // order above.
     TFBrevanteFirmWare FBrevanteFirmWare;
+    TFAbout FAbout;
     TFNew_Project FNew_Project;
     TFOpenConf FOpenConf;
+    TFSoftOptions FSoftOptions;
+    TFParGen FParGen;
+    TFBoot FBoot;
+    TFS7_Protocol_Set_Access FS7_Protocol_Set_Access;
+    TFSNMP_Trap_Access FSNMP_Trap_Access;
 };
 
 // Re-texts every top-level window after TextTable changed: each receives a

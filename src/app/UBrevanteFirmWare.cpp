@@ -4,10 +4,12 @@
 #include "base/BrevantError.h"
 #include "base/DialogStyle.h"
 #include "base/Prompts.h"
+#include "image/USaveBincc.h"
 #include "project/ProjectStore.h"
 #include "shell/Settings.h"
 #include "shell/Shell.h"
 #include "shell/VersionCheck.h"
+#include "snmp/USNMP_MIB.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -21,6 +23,9 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -210,9 +215,8 @@ void TFBrevanteFirmWare::buildControls()
     main->addSpacing(8);
     main->addLayout(steps);
     main->addWidget(rule);
-
-    setFixedWidth(720);
-    setFixedHeight(sizeHint().height());
+    // The user cannot resize the window; Set_Lang fits it to its texts.
+    main->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void TFBrevanteFirmWare::Set_Lang()
@@ -223,9 +227,13 @@ void TFBrevanteFirmWare::Set_Lang()
                             L_Step_5, L_Step_6, L_Step_7, L_Step_8};
     for (int i = 0; i < 8; ++i)
         stepLabels[i]->setText(t.get(i + 1));
-    Btn_Info->setToolTip(t.get(12));
-    Btn_Opz->setToolTip(t.get(13));
-    Btn_Close->setToolTip(t.get(14));
+    // The icon-only buttons: the hint is also what a screen reader says.
+    const std::pair<QToolButton *, int> iconHints[] = {
+        {Btn_Info, 12}, {Btn_Opz, 13}, {Btn_Close, 14}};
+    for (const auto &[button, index] : iconHints) {
+        button->setToolTip(t.get(index));
+        button->setAccessibleName(t.get(index));
+    }
     Btn_New->setText(t.get(15));
     Btn_Open->setText(t.get(16));
     Btn_CreateBin->setText(t.get(17));
@@ -241,18 +249,29 @@ void TFBrevanteFirmWare::Set_Lang()
     Btn_SNMP_MIB->setText(t.get(53));
     Btn_SNMP_MIB->setToolTip(t.get(54));
     showActiveConfiguration();
+    centreOnScreen(this);
 }
 
 void TFBrevanteFirmWare::showActiveConfiguration()
 {
     const ::TextTable &t = m_shell.TextTable;
-    if (m_shell.hasActiveConfiguration()) {
-        L_Name_Conf->setText(t.get(11));
-        L_Name_Conf_L2->setText(m_shell.ProjectName);
-    } else {
+    if (!m_shell.hasActiveConfiguration()) {
         L_Name_Conf->setText(t.get(9));
         L_Name_Conf_L2->setText(t.get(10));
+        L_Name_Conf_L2->setToolTip(QString());
+        fitToContent(this);
+        return;
     }
+    // The window is sized to its other texts; a name longer than the room
+    // left is shown elided, in full as the tooltip.
+    L_Name_Conf->setText(t.get(11));
+    L_Name_Conf_L2->clear();
+    fitToContent(this);
+    const QString &name = m_shell.ProjectName;
+    L_Name_Conf_L2->setText(L_Name_Conf_L2->fontMetrics().elidedText(
+        name, Qt::ElideMiddle, L_Name_Conf_L2->contentsRect().width()));
+    L_Name_Conf_L2->setToolTip(name);
+    fitToContent(this); // the height of the name's line; the width stays
 }
 
 void TFBrevanteFirmWare::Btn_Click(QAbstractButton *Sender)
@@ -270,12 +289,12 @@ void TFBrevanteFirmWare::Btn_Click(QAbstractButton *Sender)
         return;
     }
     if (Sender == Btn_Info) {
-        // The about box comes with the options dialog.
+        if (m_dialogs)
+            m_dialogs->FAbout.exec();
         return;
     }
     if (Sender == Btn_Opz) {
-        // The options dialog saves the settings and re-applies the timer
-        // options when it is confirmed; it is not part of this window yet.
+        Software_Options();
         return;
     }
     if (!m_shell.hasActiveConfiguration()) {
@@ -283,6 +302,53 @@ void TFBrevanteFirmWare::Btn_Click(QAbstractButton *Sender)
         return;
     }
     // The editors of steps 2 to 6 open here once they are part of the program.
+    if (Sender == Btn_Prm_Gen) {
+        if (m_dialogs)
+            m_dialogs->FParGen.exec();
+        return;
+    }
+    if (Sender == Btn_SNMP_MIB) {
+        Create_MIB();
+        return;
+    }
+    if (Sender == Btn_S7_Protocol_Access) {
+        if (m_dialogs)
+            m_dialogs->FS7_Protocol_Set_Access.exec();
+        return;
+    }
+    if (Sender == Btn_SNMP_Trap) {
+        if (m_dialogs)
+            m_dialogs->FSNMP_Trap_Access.exec();
+        return;
+    }
+    if (Sender == Btn_CreateBin) {
+        Update_Device();
+        return;
+    }
+}
+
+void TFBrevanteFirmWare::Software_Options()
+{
+    if (!m_dialogs || m_dialogs->FSoftOptions.exec() != QDialog::Accepted)
+        return;
+    try {
+        Save_Setting();
+    } catch (const BrevantError &e) {
+        // The options stay in force for this run; the user learns they were
+        // not kept.
+        m_shell.prompts->error(e.text());
+    }
+    applyTimerOptions();
+}
+
+void TFBrevanteFirmWare::Create_MIB()
+{
+    try {
+        Create_SNMP_MIB(m_shell.ProjectDir, m_shell.SnmpTrapFile, m_shell.TextTable,
+                        *m_shell.prompts);
+    } catch (const BrevantError &e) {
+        m_shell.prompts->error(e.text());
+    }
 }
 
 void TFBrevanteFirmWare::Create_New_Project()
@@ -301,6 +367,24 @@ void TFBrevanteFirmWare::Open_Project()
         return;
     ProjectStore::activate(m_shell, m_dialogs->FOpenConf.Name_Conf);
     showActiveConfiguration();
+}
+
+void TFBrevanteFirmWare::Update_Device()
+{
+    // Compiling or writing the images may fail; the update dialog then does
+    // not open, so it never sends images older than the configuration.
+    try {
+        const auto compiler = std::make_unique<ImageCompiler>();
+        compiler->CompileImages(m_shell);
+        compiler->WriteImages(m_shell);
+    } catch (const BrevantError &e) {
+        m_shell.prompts->error(e.text());
+        return;
+    }
+    if (!m_dialogs)
+        return;
+    m_dialogs->FBoot.Form_Type = 1;
+    m_dialogs->FBoot.exec();
 }
 
 void TFBrevanteFirmWare::Change_Language()

@@ -31,6 +31,15 @@ public:
     void Btn_Click(QAbstractButton *Sender);
     void Create_New_Project();
     void Open_Project();
+    // The options dialog; on OK the settings are saved and the update timer
+    // follows the internet options.
+    void Software_Options();
+    // The SNMP MIB step: asks for the file (overwrite question 1105) and
+    // writes the module; a failure is shown in an error box.
+    void Create_MIB();
+    // Compiles the active configuration into bin/bank1.bin and bin/bank2.bin
+    // and opens the device update; a failure is shown and nothing opens.
+    void Update_Device();
     void Set_Lang();
     void Change_Language();
     void Save_Setting();

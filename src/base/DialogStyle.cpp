@@ -1,7 +1,16 @@
 #include "base/DialogStyle.h"
 
+#include <QDialog>
 #include <QFont>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QWidget>
+
+#include <algorithm>
 
 TitleLabels createTitleLabels(QWidget *parent, qreal codeScale)
 {
@@ -22,4 +31,84 @@ TitleLabels createTitleLabels(QWidget *parent, qreal codeScale)
     labels.description->setFont(descFont);
 
     return labels;
+}
+
+OkCancelButtons createOkCancelButtons(QDialog *dialog)
+{
+    OkCancelButtons buttons;
+    QStyle *style = dialog->style();
+    buttons.ok = new QPushButton(style->standardIcon(QStyle::SP_DialogOkButton), QString(), dialog);
+    buttons.ok->setObjectName(QStringLiteral("Btn_OK"));
+    buttons.ok->setDefault(true);
+    buttons.cancel =
+        new QPushButton(style->standardIcon(QStyle::SP_DialogCancelButton), QString(), dialog);
+    buttons.cancel->setObjectName(QStringLiteral("Btn_Cancel"));
+    buttons.cancel->setAutoDefault(false);
+    QObject::connect(buttons.cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+
+    buttons.row = new QHBoxLayout;
+    buttons.row->addStretch(1);
+    buttons.row->addWidget(buttons.ok);
+    buttons.row->addWidget(buttons.cancel);
+    return buttons;
+}
+
+namespace {
+
+// Lays out the widgets inside parent that have a layout of their own (a framed
+// box, say), parents first. A hidden window's children get the resize event
+// that lays them out only at the first show; their geometry is needed now.
+void layOutNested(QWidget *parent)
+{
+    for (QObject *o : parent->children()) {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (!w || w->isWindow())
+            continue;
+        if (QLayout *layout = w->layout()) {
+            layout->invalidate();
+            layout->activate();
+        }
+        layOutNested(w);
+    }
+}
+
+} // namespace
+
+void fitToContent(QWidget *window)
+{
+    QLayout *layout = window->layout();
+    if (!layout)
+        return;
+    // Texts changed while the window was hidden do not reach the layout's
+    // cached sizes on their own: recompute them now, not at the next show.
+    // A SetFixedSize layout fixes the window at its content's size here.
+    layout->invalidate();
+    layout->activate();
+    if (layout->sizeConstraint() != QLayout::SetFixedSize) {
+        const QSize wanted = window->sizeHint();
+        window->resize(window->testAttribute(Qt::WA_Resized)
+                           ? window->size().expandedTo(wanted)
+                           : wanted);
+        layout->invalidate();
+        layout->activate();
+    }
+    layOutNested(window);
+}
+
+void centreOnScreen(QWidget *window)
+{
+    const QWidget *anchor = window->parentWidget() ? window->parentWidget()->window() : window;
+    const QScreen *screen = anchor->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(area.center());
+    window->move(std::max(frame.left(), area.left()), std::max(frame.top(), area.top()));
+}
+
+void fitToContentAndCentre(QWidget *window)
+{
+    fitToContent(window);
+    centreOnScreen(window);
 }

@@ -2,7 +2,10 @@
 
 #include <QtGlobal>
 
+class QDialog;
+class QHBoxLayout;
 class QLabel;
+class QPushButton;
 class QWidget;
 
 // The look shared by the main window and the dialogs.
@@ -22,3 +25,32 @@ struct TitleLabels
 inline constexpr qreal kMainTitleScale = 2.4;
 inline constexpr qreal kDialogTitleScale = 1.8;
 TitleLabels createTitleLabels(QWidget *parent, qreal codeScale);
+
+// The OK and Cancel buttons a dialog ends with: standard icons, object names
+// Btn_OK and Btn_Cancel, texts set by the caller, right-aligned in row. OK is
+// the default button and Cancel never takes that role, so Enter anywhere in
+// the dialog presses OK exactly once. Cancel rejects the dialog; what OK does
+// is connected by the caller.
+struct OkCancelButtons
+{
+    QPushButton *ok = nullptr;
+    QPushButton *cancel = nullptr;
+    QHBoxLayout *row = nullptr;
+};
+OkCancelButtons createOkCancelButtons(QDialog *dialog);
+
+// Gives window the size its content asks for with the current texts, so no
+// text is cut. A window whose layout has the SetFixedSize constraint (the user
+// may not resize it) takes exactly that size; a resizable one grows to it when
+// smaller and cannot be made smaller than its content's minimum. Call after
+// every change of the texts a window shows.
+void fitToContent(QWidget *window);
+
+// Centres window on its screen (a dialog on its parent's screen). A window
+// larger than the screen keeps its top-left corner on the screen, so its title
+// bar stays reachable.
+void centreOnScreen(QWidget *window);
+
+// fitToContent, then centreOnScreen: what every fixed-size window does when it
+// is created and after every language change.
+void fitToContentAndCentre(QWidget *window);

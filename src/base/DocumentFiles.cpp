@@ -4,30 +4,84 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QXmlStreamReader>
+
+#include <memory>
+#include <optional>
+#include <vector>
 
 QString displayPath(const QString &path)
 {
     return QDir::toNativeSeparators(path);
 }
 
-QByteArray readWholeFile(const QString &path)
+QString unreadableFileReason(const QString &path, qint64 maxBytes)
 {
+    // QFileInfo follows symlinks: a link to a device is a device.
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QString();
+    if (!info.isFile())
+        return QStringLiteral("not a regular file");
+    if (info.size() > maxBytes)
+        return QStringLiteral("larger than %1 bytes").arg(maxBytes);
+    return QString();
+}
+
+QByteArray readWholeFile(const QString &path, qint64 maxBytes)
+{
+    const auto cannotBeRead = [&path](const QString &reason) {
+        return BrevantError(
+            QStringLiteral("%1: cannot be read: %2").arg(displayPath(path), reason));
+    };
+    const QString reason = unreadableFileReason(path, maxBytes);
+    if (!reason.isEmpty())
+        throw cannotBeRead(reason);
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw BrevantError(QStringLiteral("%1: cannot be read: %2")
-                               .arg(displayPath(path), file.errorString()));
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        throw BrevantError(QStringLiteral("%1: cannot be read: %2")
-                               .arg(displayPath(path), file.errorString()));
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        throw cannotBeRead(file.errorString());
+    // Read one byte past the cap: a file that grew after the check is still
+    // refused rather than read without limit.
+    const QByteArray bytes = file.read(maxBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        throw cannotBeRead(file.errorString());
+    if (bytes.size() > maxBytes)
+        throw cannotBeRead(QStringLiteral("larger than %1 bytes").arg(maxBytes));
     return bytes;
 }
 
+namespace {
+
+// Scans the element nesting with the streaming reader, which takes linear
+// time whatever the depth. Errors of well-formedness are left to the DOM
+// parser, so that its message is the one reported.
+void requireShallowXml(const QString &path, const QByteArray &bytes)
+{
+    QXmlStreamReader xml(bytes);
+    int depth = 0;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            if (++depth > kMaxXmlDepth)
+                throw BrevantError(QStringLiteral("%1: the document is nested deeper than %2 "
+                                                  "levels (line %3, column %4)")
+                                       .arg(displayPath(path))
+                                       .arg(kMaxXmlDepth)
+                                       .arg(xml.lineNumber())
+                                       .arg(xml.columnNumber()));
+        } else if (token == QXmlStreamReader::EndElement) {
+            --depth;
+        }
+    }
+}
+
+} // namespace
+
 QDomDocument parseXmlDocument(const QString &path, const QByteArray &bytes)
 {
+    requireShallowXml(path, bytes);
     QDomDocument doc;
     QString message;
     int line = 0;
@@ -43,15 +97,57 @@ QDomDocument parseXmlDocument(const QString &path, const QByteArray &bytes)
     return doc;
 }
 
+namespace {
+
+BrevantError cannotBeWritten(const QString &path, const QString &reason)
+{
+    return BrevantError(
+        QStringLiteral("%1: cannot be written: %2").arg(displayPath(path), reason));
+}
+
+} // namespace
+
 void saveFileAtomically(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    // Leaving without commit() discards the temporary file, so a failure at
-    // any step keeps the earlier file as it was.
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
-        || !file.commit()) {
-        throw BrevantError(QStringLiteral("%1: cannot be written: %2")
-                               .arg(displayPath(path), file.errorString()));
+    saveFilesAtomically({{path, bytes}});
+}
+
+void saveFilesAtomically(const QList<std::pair<QString, QByteArray>> &files)
+{
+    // A QSaveFile destroyed without commit() discards its temporary file, so
+    // a failure while staging leaves every earlier file as it was.
+    std::vector<std::unique_ptr<QSaveFile>> staged;
+    for (const auto &[path, bytes] : files) {
+        auto file = std::make_unique<QSaveFile>(path);
+        if (!file->open(QIODevice::WriteOnly) || file->write(bytes) != bytes.size())
+            throw cannotBeWritten(path, file->errorString());
+        staged.push_back(std::move(file));
+    }
+    // The earlier contents, to put back should a later file fail to replace
+    // its own; only needed when there is a later file.
+    std::vector<std::optional<QByteArray>> earlier(files.size());
+    for (qsizetype i = 0; i + 1 < files.size(); ++i) {
+        QFile old(files.at(i).first);
+        if (old.open(QIODevice::ReadOnly))
+            earlier[i] = old.readAll();
+    }
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        if (staged[i]->commit())
+            continue;
+        const BrevantError error = cannotBeWritten(files.at(i).first, staged[i]->errorString());
+        for (qsizetype j = 0; j < i; ++j) {
+            const QString &done = files.at(j).first;
+            if (!earlier[j]) {
+                QFile::remove(done);
+                continue;
+            }
+            try {
+                saveFileAtomically(done, *earlier[j]);
+            } catch (const BrevantError &) {
+                // The failure that matters is the one reported below.
+            }
+        }
+        throw error;
     }
 }
 

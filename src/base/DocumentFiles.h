@@ -2,28 +2,59 @@
 
 #include <QByteArray>
 #include <QDomDocument>
+#include <QList>
 #include <QString>
 
+#include <utility>
+
 // Reading and writing the files the configurator keeps (documents, settings,
-// MIB module), with one wording for every failure. Each failure throws
+// MIB module, device images), with one wording for every failure. Each failure throws
 // BrevantError whose text starts with the file's name as displayPath gives it.
 
 // A path as the user sees it: with the system's own separators.
 QString displayPath(const QString &path);
 
-// The whole content of a file. Throws BrevantError
-// "<file>: cannot be read: <reason>" when it cannot be opened or read.
-QByteArray readWholeFile(const QString &path);
+// The most bytes a document, the settings or a language file may hold. The
+// largest real document is well under 1 MB; the cap keeps a wrong file (a
+// disk image, a link to /dev/zero) from exhausting memory.
+inline constexpr qint64 kMaxDocumentBytes = 16 * 1024 * 1024;
+
+// Why the file at path cannot be read whole: it is not a regular file (a
+// folder, a FIFO, a device, also behind a symlink) or holds more than
+// maxBytes. Empty when it can be read (or does not exist: opening it then
+// names that reason).
+QString unreadableFileReason(const QString &path, qint64 maxBytes = kMaxDocumentBytes);
+
+// The whole content of a regular file of at most maxBytes. Throws
+// BrevantError "<file>: cannot be read: <reason>" when it is something else,
+// or cannot be opened or read.
+QByteArray readWholeFile(const QString &path, qint64 maxBytes = kMaxDocumentBytes);
+
+// The deepest element nesting a document may have. The configurator's own
+// documents are four levels deep; the DOM parser's time grows with the
+// square of the depth, so a deeper file is refused before it is built.
+inline constexpr int kMaxXmlDepth = 64;
 
 // Parses the bytes of the file path as XML. Throws BrevantError
 // "<file>: not a well-formed XML document (line L, column C): <parser message>"
-// when they are not well-formed.
+// when they are not well-formed, and "<file>: the document is nested deeper
+// than 64 levels (line L, column C)" when elements nest deeper than
+// kMaxXmlDepth.
 QDomDocument parseXmlDocument(const QString &path, const QByteArray &bytes);
 
 // Replaces the file with bytes through QSaveFile: the new content appears
 // whole or not at all. Throws BrevantError "<file>: cannot be written: <reason>";
 // an earlier file then stays whole.
 void saveFileAtomically(const QString &path, const QByteArray &bytes);
+
+// Replaces several files that belong together (path, bytes), as one change
+// as far as the file system allows: every file is staged through QSaveFile
+// before the first replaces its earlier file. Should a later replacement
+// fail, the files replaced before it get their earlier content back (or are
+// removed when there was none), so a failure never leaves new files beside
+// old ones. Throws BrevantError "<file>: cannot be written: <reason>" for the
+// first file that fails.
+void saveFilesAtomically(const QList<std::pair<QString, QByteArray>> &files);
 
 // Position of the first character that an XML 1.0 document cannot hold, or -1
 // when there is none: a control character other than tab, line feed and

@@ -5,6 +5,8 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
+
 namespace {
 
 QString dotted(const std::array<quint8, 4> &o)
@@ -24,17 +26,10 @@ QJsonObject code(quint8 value, const QString &name)
     return o;
 }
 
-struct Bit
-{
-    quint32 mask;
-    const char *name;
-};
-
-template <std::size_t N>
-QJsonObject bits(quint32 value, const Bit (&names)[N])
+QJsonObject bits(quint32 value, std::span<const FlagBit> names)
 {
     QJsonObject o{{QStringLiteral("value"), qint64(value)}};
-    for (const Bit &b : names)
+    for (const FlagBit &b : names)
         o.insert(QLatin1String(b.name), (value & b.mask) != 0);
     return o;
 }
@@ -61,7 +56,7 @@ QJsonObject table(const quint8 *base, QJsonObject (*decode)(const Entry &))
 QJsonObject decodeSnmp(const SnmpAccessEntry &e)
 {
     using F = SnmpAccessEntry;
-    static constexpr Bit flagNames[] = {{F::TrapOnChange, "On_Change"},
+    static constexpr FlagBit flagNames[] = {{F::TrapOnChange, "On_Change"},
                                         {F::TrapOnCommand, "On_Command"},
                                         {F::TrapOnTimer, "On_Timer"},
                                         {F::TypeInt, "Int"}};
@@ -82,7 +77,7 @@ QJsonObject decodeSnmp(const SnmpAccessEntry &e)
 QJsonObject decodeS7(const S7AccessEntry &e)
 {
     using F = S7AccessEntry;
-    static constexpr Bit flagNames[] = {{F::WriteOnChange, "OnChange"},
+    static constexpr FlagBit flagNames[] = {{F::WriteOnChange, "OnChange"},
                                         {F::Swap, "Swap"},
                                         {F::SwapWord, "SwapWord"},
                                         {F::WriteOnCommand, "OnCMD"},
@@ -111,6 +106,8 @@ QJsonObject decodeS7(const S7AccessEntry &e)
 
 } // namespace
 
+// Every field of the layout table under its name, shown by its kind; the
+// reserved gaps only as the count of their bytes that are not zero.
 QJsonObject decodeParameterImage(const QByteArray &image)
 {
     using P = ParameterBlock;
@@ -118,108 +115,52 @@ QJsonObject decodeParameterImage(const QByteArray &image)
     P b;
     b.assign(reinterpret_cast<const quint8 *>(image.constData()));
 
-    static constexpr Bit ethNames[]
-        = {{P::EthDhcpCable, "DHCP_Cable"}, {P::EthDhcpWiFi, "DHCP_WiFi"}};
-    static constexpr Bit snmpNames[] = {
-        {P::SnmpVersion1, "VERSION1"}, {P::SnmpVersion2, "VERSION2"},
-        {P::SnmpVersion3, "VERSION3"}, {P::SnmpV3Authentication, "Authentication"},
-        {P::SnmpV3Privacy, "Privacy"}, {P::SnmpV3AuthMd5, "AuthMD5"},
-        {P::SnmpV3AuthSha, "AuthSHA"}, {P::SnmpV3PrivDes, "PrivDES"},
-        {P::SnmpV3PrivAes, "PrivAES"},
-    };
-
-    QJsonArray fixed1B4;
-    for (int i = 0; i < P::Fixed1B4Count; ++i)
-        fixed1B4.append(b.get(U8Field{P::Fixed1B4Offset + i}));
-
-    // Bytes outside the named fields must be zero.
-    int reservedNonZero = 0;
-    std::array<bool, P::Size> isNamed{};
-    const LayoutSpan namedSpans[] = {
-        {P::Fixed000.offset, 4},
-        {P::Fixed004.offset, 4},
-        {P::Fixed00C.offset, 4},
-        {P::SNMP_Agent_IP.offset, 4},
-        {P::SNMP_Agent_SM.offset, 4},
-        {P::SNMP_Agent_GAT.offset, 4},
-        {P::Fixed034.offset, 2},
-        {P::Fixed036.offset, 2},
-        {P::Fixed038.offset, 2},
-        {P::SNMP_Agent_Name_of_Station.offset, P::SNMP_Agent_Name_of_Station.size},
-        {P::S7_Protocol_IP.offset, 4},
-        {P::S7_Protocol_SM.offset, 4},
-        {P::S7_Protocol_GAT.offset, 4},
-        {P::Fixed1B4Offset, P::Fixed1B4Count},
-        {P::AccessImageAddress.offset, 4},
-        {P::Eth_Conn_Flags.offset, 2},
-        {P::Eth_Conn_Device_Name.offset, P::Eth_Conn_Device_Name.size},
-        {P::Eth_Conn_Secondary_DNS.offset, 4},
-        {P::Eth_Conn_Primary_DNS.offset, 4},
-        {P::SnmpReadCount.offset, 4},
-        {P::SnmpWriteCount.offset, 4},
-        {P::SnmpReadTableAddress.offset, 4},
-        {P::SnmpWriteTableAddress.offset, 4},
-        {P::SNMP_Agent_Flags.offset, 4},
-        {P::SNMP_Agent_VER3_USER.offset, P::SNMP_Agent_VER3_USER.size},
-        {P::SNMP_Agent_VER3_AUTHORITY.offset, P::SNMP_Agent_VER3_AUTHORITY.size},
-        {P::SNMP_Agent_VER3_PRIVACY.offset, P::SNMP_Agent_VER3_PRIVACY.size},
-        {P::S7TableAddress.offset, 4},
-        {P::S7EntryCount.offset, 4},
-        {P::ConfigVersion.offset, P::ConfigVersion.size},
-        {P::SNMP_Agent_Contact.offset, P::SNMP_Agent_Contact.size},
-        {P::SNMP_Agent_Location.offset, P::SNMP_Agent_Location.size},
-        {P::Checksum.offset, 4},
-    };
-    for (const LayoutSpan &s : namedSpans)
-        for (int i = 0; i < s.size; ++i)
-            isNamed[s.offset + i] = true;
-    for (int i = 0; i < P::Size; ++i)
-        if (!isNamed[i] && b.data()[i] != 0)
-            ++reservedNonZero;
-
-    const quint32 stored = b.get(P::Checksum);
-    const quint32 computed = b.computeChecksum();
-
-    return QJsonObject{
+    QJsonObject json{
         {QStringLiteral("image"), QStringLiteral("bank1.bin")},
         {QStringLiteral("size"), P::Size},
-        {QStringLiteral("Fixed_0x000"), qint64(b.get(P::Fixed000))},
-        {QStringLiteral("Fixed_0x004"), qint64(b.get(P::Fixed004))},
-        {QStringLiteral("Fixed_0x00C"), qint64(b.get(P::Fixed00C))},
-        {QStringLiteral("Fixed_0x034"), b.get(P::Fixed034)},
-        {QStringLiteral("Fixed_0x036"), b.get(P::Fixed036)},
-        {QStringLiteral("Fixed_0x038"), b.get(P::Fixed038)},
-        {QStringLiteral("Fixed_0x1B4"), fixed1B4},
-        {QStringLiteral("SNMP_Agent_IP"), dotted(b.get(P::SNMP_Agent_IP))},
-        {QStringLiteral("SNMP_Agent_SM"), dotted(b.get(P::SNMP_Agent_SM))},
-        {QStringLiteral("SNMP_Agent_GAT"), dotted(b.get(P::SNMP_Agent_GAT))},
-        {QStringLiteral("SNMP_Agent_Name_of_Station"), b.get(P::SNMP_Agent_Name_of_Station)},
-        {QStringLiteral("S7_Protocol_IP"), dotted(b.get(P::S7_Protocol_IP))},
-        {QStringLiteral("S7_Protocol_SM"), dotted(b.get(P::S7_Protocol_SM))},
-        {QStringLiteral("S7_Protocol_GAT"), dotted(b.get(P::S7_Protocol_GAT))},
-        {QStringLiteral("AccessImageAddress"), hex(b.get(P::AccessImageAddress))},
-        {QStringLiteral("Eth_Conn_Flags"), bits(b.get(P::Eth_Conn_Flags), ethNames)},
-        {QStringLiteral("Eth_Conn_Device_Name"), b.get(P::Eth_Conn_Device_Name)},
-        {QStringLiteral("Eth_Conn_Secondary_DNS"), dotted(b.get(P::Eth_Conn_Secondary_DNS))},
-        {QStringLiteral("Eth_Conn_Primary_DNS"), dotted(b.get(P::Eth_Conn_Primary_DNS))},
-        {QStringLiteral("SnmpReadCount"), qint64(b.get(P::SnmpReadCount))},
-        {QStringLiteral("SnmpWriteCount"), qint64(b.get(P::SnmpWriteCount))},
-        {QStringLiteral("SnmpReadTableAddress"), hex(b.get(P::SnmpReadTableAddress))},
-        {QStringLiteral("SnmpWriteTableAddress"), hex(b.get(P::SnmpWriteTableAddress))},
-        {QStringLiteral("SNMP_Agent_Flags"), bits(b.get(P::SNMP_Agent_Flags), snmpNames)},
-        {QStringLiteral("SNMP_Agent_VER3_USER"), b.get(P::SNMP_Agent_VER3_USER)},
-        {QStringLiteral("SNMP_Agent_VER3_AUTHORITY"), b.get(P::SNMP_Agent_VER3_AUTHORITY)},
-        {QStringLiteral("SNMP_Agent_VER3_PRIVACY"), b.get(P::SNMP_Agent_VER3_PRIVACY)},
-        {QStringLiteral("S7TableAddress"), hex(b.get(P::S7TableAddress))},
-        {QStringLiteral("S7EntryCount"), qint64(b.get(P::S7EntryCount))},
-        {QStringLiteral("ConfigVersion"), b.get(P::ConfigVersion)},
-        {QStringLiteral("SNMP_Agent_Contact"), b.get(P::SNMP_Agent_Contact)},
-        {QStringLiteral("SNMP_Agent_Location"), b.get(P::SNMP_Agent_Location)},
-        {QStringLiteral("Checksum"), qint64(stored)},
-        {QStringLiteral("ChecksumComputed"), qint64(computed)},
-        {QStringLiteral("ChecksumValid"), stored == computed},
-        {QStringLiteral("ReservedNonZeroBytes"), reservedNonZero},
     };
+    int reservedNonZero = 0;
+    for (const LayoutField &f : P::Layout) {
+        const quint8 *p = b.data() + f.offset;
+        const QString name = QLatin1String(f.name);
+        switch (f.kind) {
+        case FieldKind::Reserved:
+            reservedNonZero += int(std::count_if(p, p + f.size, [](quint8 v) { return v != 0; }));
+            break;
+        case FieldKind::Number:
+            json.insert(name, qint64(imagebytes::getUnsigned(p, f.size)));
+            break;
+        case FieldKind::Address:
+            json.insert(name, hex(imagebytes::getUnsigned(p, f.size)));
+            break;
+        case FieldKind::Flags:
+            json.insert(name, bits(imagebytes::getUnsigned(p, f.size), f.bits));
+            break;
+        case FieldKind::DottedIp:
+            json.insert(name, dotted({p[0], p[1], p[2], p[3]}));
+            break;
+        case FieldKind::Text:
+            json.insert(name, imagebytes::getText(p, f.size));
+            break;
+        case FieldKind::Bytes: {
+            QJsonArray values;
+            for (int i = 0; i < f.size; ++i)
+                values.append(p[i]);
+            json.insert(name, values);
+            break;
+        }
+        case FieldKind::Checksum: {
+            const quint32 stored = imagebytes::getUnsigned(p, f.size);
+            const quint32 computed = b.computeChecksum();
+            json.insert(name, qint64(stored));
+            json.insert(name + QLatin1String("Computed"), qint64(computed));
+            json.insert(name + QLatin1String("Valid"), stored == computed);
+            break;
+        }
+        }
+    }
+    json.insert(QStringLiteral("ReservedNonZeroBytes"), reservedNonZero);
+    return json;
 }
 
 QJsonObject decodeAccessImage(const QByteArray &image)

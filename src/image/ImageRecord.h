@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <span>
+#include <string_view>
+#include <type_traits>
 
 // Building blocks of the fixed-layout device images: typed field descriptors,
 // little-endian readers and writers, and a fixed-size byte record. A setter
@@ -41,6 +44,12 @@ struct TextField
     int offset;
     int size;
 };
+// A run of single-byte values.
+struct ByteRunField
+{
+    int offset;
+    int size;
+};
 
 // One span of a record layout (named field or reserved gap).
 struct LayoutSpan
@@ -49,13 +58,45 @@ struct LayoutSpan
     int size;
 };
 
+// What a field of a layout table holds, and so how it is read and shown.
+enum class FieldKind {
+    Reserved, // a gap without name, always zero
+    Number,   // unsigned little-endian integer of 1, 2 or 4 bytes
+    Address,  // 32-bit device address
+    Flags,    // 16- or 32-bit bit set whose bits have names
+    DottedIp, // IPv4 address, four bytes in dotted order
+    Text,     // fixed-width text
+    Bytes,    // run of single-byte values
+    Checksum, // 32-bit sum of the bytes before it
+};
+
+// A named bit of a Flags field.
+struct FlagBit
+{
+    quint32 mask;
+    const char *name;
+};
+
+// One entry of a record's layout table: every field and every reserved gap
+// of the record, in offset order. The table is the record's one description:
+// the typed field constants are looked up in it by name (layoutField), and
+// the image dump walks it.
+struct LayoutField
+{
+    const char *name; // nullptr for a reserved gap
+    int offset;
+    int size;
+    FieldKind kind;
+    std::span<const FlagBit> bits = {}; // the named bits of a Flags field
+};
+
 // True when the spans follow each other without gap or overlap and together
 // cover exactly size bytes. Used in static_assert on every record layout.
-template <std::size_t N>
-constexpr bool layoutTiles(const LayoutSpan (&spans)[N], int size)
+template <typename Span, std::size_t N>
+constexpr bool layoutTiles(const Span (&spans)[N], int size)
 {
     int next = 0;
-    for (const LayoutSpan &s : spans) {
+    for (const Span &s : spans) {
         if (s.offset != next || s.size <= 0)
             return false;
         next = s.offset + s.size;
@@ -64,14 +105,62 @@ constexpr bool layoutTiles(const LayoutSpan (&spans)[N], int size)
 }
 
 // True when one span of the layout is exactly this field.
-template <std::size_t N>
-constexpr bool layoutHas(const LayoutSpan (&spans)[N], int offset, int size)
+template <typename Span, std::size_t N>
+constexpr bool layoutHas(const Span (&spans)[N], int offset, int size)
 {
-    for (const LayoutSpan &s : spans)
+    for (const Span &s : spans)
         if (s.offset == offset && s.size == size)
             return true;
     return false;
 }
+
+// True when a field constant of type Field may stand for a table entry of
+// this kind and width.
+template <typename Field>
+constexpr bool fieldFits(FieldKind kind, int size)
+{
+    using K = FieldKind;
+    if constexpr (std::is_same_v<Field, U8Field>)
+        return kind == K::Number && size == 1;
+    else if constexpr (std::is_same_v<Field, U16Field>)
+        return (kind == K::Number || kind == K::Flags) && size == 2;
+    else if constexpr (std::is_same_v<Field, U32Field>)
+        return (kind == K::Number || kind == K::Address || kind == K::Flags
+                || kind == K::Checksum)
+            && size == 4;
+    else if constexpr (std::is_same_v<Field, DottedIpField>)
+        return kind == K::DottedIp && size == 4;
+    else if constexpr (std::is_same_v<Field, TextField>)
+        return kind == K::Text;
+    else if constexpr (std::is_same_v<Field, ByteRunField>)
+        return kind == K::Bytes;
+    else
+        return false;
+}
+
+// The typed constant of the field called name in a layout table. Evaluated
+// at compile time: a name the table does not hold, or a field of another
+// kind or width, stops the build.
+template <typename Field, std::size_t N>
+consteval Field layoutField(const LayoutField (&layout)[N], std::string_view name)
+{
+    for (const LayoutField &f : layout) {
+        if (f.name == nullptr || name != f.name)
+            continue;
+        if (!fieldFits<Field>(f.kind, f.size))
+            throw "the field's kind or width does not fit its constant";
+        if constexpr (std::is_same_v<Field, TextField> || std::is_same_v<Field, ByteRunField>)
+            return Field{f.offset, f.size};
+        else
+            return Field{f.offset};
+    }
+    throw "no field of that name in the layout";
+}
+
+// Inside a record class with a Layout table: the typed constant of the table
+// entry that has the constant's own name.
+#define BREVANT_LAYOUT_FIELD(Type, name)                                                         \
+    static constexpr Type name = layoutField<Type>(Layout, #name)
 #define BREVANT_FIELD_IN_LAYOUT(Record, field)                                                     \
     static_assert(layoutHas(Record::Layout, Record::field.offset, Record::field.size),             \
                   #Record "::" #field " is not a span of the layout")
@@ -100,6 +189,15 @@ inline quint16 getU16(const quint8 *p)
 inline quint32 getU32(const quint8 *p)
 {
     return quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16) | (quint32(p[3]) << 24);
+}
+
+// An unsigned little-endian number of 1 to 4 bytes.
+inline quint32 getUnsigned(const quint8 *p, int size)
+{
+    quint32 v = 0;
+    for (int i = size - 1; i >= 0; --i)
+        v = (v << 8) | p[i];
+    return v;
 }
 
 // Writes at most width characters, each as the low 8 bits of its UTF-16 code

@@ -3,17 +3,17 @@
 void ParameterBlock::reset()
 {
     clear();
-    set(Fixed000, FixedBaud);
-    set(Fixed004, FixedBaud);
-    set(Fixed00C, FixedSerial);
+    set(Fixed_0x000, FixedBaud);
+    set(Fixed_0x004, FixedBaud);
+    set(Fixed_0x00C, FixedSerial);
     set(SNMP_Agent_IP, {192, 168, 2, 205});
     set(SNMP_Agent_SM, {255, 255, 255, 0});
     set(SNMP_Agent_GAT, {255, 255, 255, 255});
-    set(Fixed034, FixedPort034);
-    set(Fixed036, FixedPort036);
-    set(Fixed038, FixedPort038);
-    for (int i = 0; i < Fixed1B4Count; ++i)
-        set(U8Field{Fixed1B4Offset + i}, FixedByte1B4);
+    set(Fixed_0x034, FixedPort034);
+    set(Fixed_0x036, FixedPort036);
+    set(Fixed_0x038, FixedPort038);
+    for (int i = 0; i < Fixed_0x1B4.size; ++i)
+        set(U8Field{Fixed_0x1B4.offset + i}, FixedByte1B4);
 }
 
 quint32 ParameterBlock::computeChecksum() const

@@ -10,9 +10,7 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QDomElement>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -207,13 +205,6 @@ QString tooManyRows(const QString &path, const QString &section, int limit, cons
         .arg(displayPath(path))
         .arg(limit)
         .arg(section, QLatin1String(table));
-}
-
-void stage(QSaveFile &file, const QByteArray &bytes)
-{
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        throw BrevantError(
-            QStringLiteral("%1: %2").arg(displayPath(file.fileName()), file.errorString()));
 }
 
 } // namespace
@@ -433,32 +424,5 @@ void ImageCompiler::writeImageFiles(const QString &projectDir, const BankImages 
     if (!QDir().mkpath(binDir))
         throw BrevantError(QStringLiteral("%1: the folder cannot be created").arg(displayPath(binDir)));
 
-    QSaveFile file1(path1);
-    QSaveFile file2(path2);
-    stage(file1, images.bank1);
-    stage(file2, images.bank2);
-
-    // Keep the earlier bank1.bin, to put it back should bank2.bin fail to
-    // replace its own earlier file.
-    std::optional<QByteArray> earlier1;
-    {
-        QFile old(path1);
-        if (old.open(QIODevice::ReadOnly))
-            earlier1 = old.readAll();
-    }
-    if (!file1.commit())
-        throw BrevantError(QStringLiteral("%1: %2").arg(displayPath(path1), file1.errorString()));
-    if (!file2.commit()) {
-        const QString error = QStringLiteral("%1: %2").arg(displayPath(path2), file2.errorString());
-        if (earlier1) {
-            try {
-                saveFileAtomically(path1, *earlier1);
-            } catch (const BrevantError &) {
-                // The error that matters is the one about bank2.bin.
-            }
-        } else {
-            QFile::remove(path1);
-        }
-        throw BrevantError(error);
-    }
+    saveFilesAtomically({{path1, images.bank1}, {path2, images.bank2}});
 }

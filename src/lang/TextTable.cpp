@@ -1,5 +1,7 @@
 #include "lang/TextTable.h"
 
+#include "base/BrevantError.h"
+#include "base/DocumentFiles.h"
 #include "base/UComon.h"
 #include "base/Windows1252.h"
 
@@ -104,12 +106,13 @@ bool TextTable::applyLine(const QString &rawLine)
 
 bool TextTable::loadLanguageFile(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    try {
+        bytes = readWholeFile(path);
+    } catch (const BrevantError &) {
+        // Not a regular file, too large or unreadable: as if it were missing.
         return false;
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return false;
+    }
     const QStringList lines = splitLines(decodeLanguageFile(bytes));
     for (const QString &l : lines)
         applyLine(l);

@@ -8,8 +8,12 @@
 #include <optional>
 
 // The key elements of a ParGen.xml as the file holds them, before any form or
-// default is applied. The image compiler works from this (it has fallbacks of
-// its own); the editor turns it into ParGenValues.
+// default is applied; the editor and its checks turn it into ParGenValues.
+// The image compiler does not use it and keeps its own reader on purpose: it
+// takes an element's whole text (also when the element holds more than a
+// single text) and falls back to values of its own where an element is
+// missing or not a number, which differ from the editor's defaults
+// (S7_Protocol_IP4 among them).
 struct ParGenDocument
 {
     // False when the file does not exist; every element is then missing.

@@ -6,20 +6,27 @@
 #include <QDir>
 #include <QFileInfo>
 
+ProjectStore::DocumentPaths ProjectStore::documentPaths(const QString &folder)
+{
+    const QDir dir(folder);
+    return {dir.filePath(QStringLiteral("ParGen.xml")),
+            dir.filePath(QStringLiteral("S7_Protocol.xml")),
+            dir.filePath(QStringLiteral("SNMP_Trap.xml"))};
+}
+
 void ProjectStore::Set_Files(Shell &shell)
 {
-    const QString dir = shell.ProjectDir;
-    auto path = [&](const char *file) {
-        return dir + QLatin1Char('/') + QLatin1String(file);
-    };
-    shell.ParGenFile = path("ParGen.xml");
-    shell.S7ProtocolFile = path("S7_Protocol.xml");
-    shell.SnmpTrapFile = path("SNMP_Trap.xml");
+    const DocumentPaths paths = documentPaths(shell.ProjectDir);
+    shell.ParGenFile = paths.ParGenFile;
+    shell.S7ProtocolFile = paths.S7ProtocolFile;
+    shell.SnmpTrapFile = paths.SnmpTrapFile;
 }
 
 bool ProjectStore::isSafeName(const QString &name)
 {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+    // A leading dot also covers "." and "..": such a folder is hidden where
+    // configurations are listed, so it could be created but never opened.
+    if (name.isEmpty() || name.startsWith(u'.'))
         return false;
     for (const QChar c : name) {
         if (c.unicode() < 0x20 || QStringView(u"<>:\"/\\|?*").contains(c))

@@ -9,11 +9,26 @@ struct Shell;
 // configuration's document paths.
 namespace ProjectStore {
 
-// Computes ParGenFile, S7ProtocolFile and SnmpTrapFile from ProjectDir.
+// The paths of a configuration's three documents.
+struct DocumentPaths
+{
+    QString ParGenFile;
+    QString S7ProtocolFile;
+    QString SnmpTrapFile;
+};
+
+// The document paths inside folder (ParGen.xml, S7_Protocol.xml,
+// SNMP_Trap.xml), joined as QDir::filePath does. An empty folder (no
+// configuration active) gives the names alone under the working folder "./".
+DocumentPaths documentPaths(const QString &folder);
+
+// Computes ParGenFile, S7ProtocolFile and SnmpTrapFile from ProjectDir
+// (documentPaths).
 void Set_Files(Shell &shell);
 
 // True when name may be used as a configuration folder on every system: not
-// empty, not "." or "..", no "/" or "\", none of the characters Windows
+// empty, no leading dot (no "." or "..", no hidden folder that the open
+// dialog would never list), no "/" or "\", none of the characters Windows
 // forbids (< > : " | ? * and control characters), no trailing dot or blank,
 // and not a reserved device name (CON, PRN, AUX, NUL, COM1-9, LPT1-9, also
 // with an extension).

@@ -6,12 +6,10 @@
 #include "shell/Shell.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QStyle>
 #include <QVBoxLayout>
 
 TFNew_Project::TFNew_Project(Shell &shell, QWidget *parent)
@@ -26,23 +24,16 @@ TFNew_Project::TFNew_Project(Shell &shell, QWidget *parent)
     Label1->setObjectName(QStringLiteral("Label1"));
     E_New_Proj = new QLineEdit(this);
     E_New_Proj->setObjectName(QStringLiteral("E_New_Proj"));
-    Btn_OK = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QString(), this);
-    Btn_OK->setObjectName(QStringLiteral("Btn_OK"));
-    Btn_Cancel = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QString(), this);
-    Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
-    // Enter in the name field confirms; the buttons do not react to Enter on
-    // their own so that the name is checked only once.
-    Btn_OK->setAutoDefault(false);
-    Btn_Cancel->setAutoDefault(false);
-
-    connect(E_New_Proj, &QLineEdit::returnPressed, this, [this] { Btn_OKClick(); });
+    Label1->setBuddy(E_New_Proj);
+    const OkCancelButtons buttons = createOkCancelButtons(this);
+    Btn_OK = buttons.ok;
+    Btn_Cancel = buttons.cancel;
+    // Enter anywhere in the dialog confirms through the default button OK,
+    // and only through it: the name field's returnPressed is not connected
+    // (the field passes Enter on to the dialog), so the name is checked
+    // exactly once per Enter.
     connect(Btn_OK, &QPushButton::clicked, this, [this] { Btn_OKClick(); });
-    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(Btn_OK);
-    buttons->addWidget(Btn_Cancel);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(L_SW_Code);
     layout->addWidget(L_SW_Desc);
@@ -50,8 +41,11 @@ TFNew_Project::TFNew_Project(Shell &shell, QWidget *parent)
     layout->addWidget(Label1);
     layout->addWidget(E_New_Proj);
     layout->addSpacing(12);
-    layout->addLayout(buttons);
-    setFixedSize(420, 220);
+    layout->addLayout(buttons.row);
+    // The user cannot resize the dialog; Set_Lang fits it to its texts.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    // Room for a name of about 60 characters whatever the language.
+    E_New_Proj->setMinimumWidth(E_New_Proj->fontMetrics().averageCharWidth() * 60);
 
     L_SW_Code->setText(QString::fromLatin1(Shell::SoftwareCode));
     Set_Lang();
@@ -68,6 +62,7 @@ void TFNew_Project::Set_Lang()
     E_New_Proj->setToolTip(t.get(108));
     Btn_OK->setToolTip(t.get(109));
     Btn_Cancel->setToolTip(t.get(110));
+    fitToContentAndCentre(this);
 }
 
 void TFNew_Project::showEvent(QShowEvent *event)

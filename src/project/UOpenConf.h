@@ -36,5 +36,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // Lets the list show the longest name of SL without scrolling.
+    void fitListToNames();
+
     Shell &m_shell;
 };

@@ -1,5 +1,6 @@
 #include "shell/Settings.h"
 
+#include "base/BrevantError.h"
 #include "base/DocumentFiles.h"
 #include "shell/Shell.h"
 
@@ -49,12 +50,15 @@ QString Settings::filePath(const Shell &shell)
 void Settings::read(Shell &shell)
 {
     setDefaults(shell);
-    QFile file(filePath(shell));
-    if (!file.open(QIODevice::ReadOnly))
-        return;
+    // A file that cannot be read as a document (missing, not a regular file,
+    // too large, too deeply nested, not well-formed) gives the defaults:
+    // start-up must never wait on a FIFO or fill memory with a wrong file.
     QDomDocument doc;
-    if (!doc.setContent(&file))
+    try {
+        doc = parseXmlDocument(filePath(shell), readWholeFile(filePath(shell)));
+    } catch (const BrevantError &) {
         return;
+    }
     // The document's first node is taken as the root, whatever it is: a file
     // that starts with an XML declaration therefore yields the defaults.
     const QDomNode root = doc.firstChild();

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class IcmpEcho;
+class ProgramLauncher;
 class Prompts;
 
 // The maker's web site: the version query, the download page and the home
@@ -53,6 +55,9 @@ struct Shell
 
     // Where message boxes and file prompts go; never null while dialogs run.
     Prompts *prompts = nullptr;
+    // The system's ICMP echo and program launch; tests put stand-ins here.
+    IcmpEcho *icmp = nullptr;
+    ProgramLauncher *launcher = nullptr;
 
     QString text(int index) const { return TextTable.get(index); }
     bool hasActiveConfiguration() const { return !ProjectDir.isEmpty(); }
@@ -64,9 +69,14 @@ namespace ShellSetup {
 // creating each missing folder one level deep; a failure is ignored.
 void prepareDirectories(Shell &shell, const QString &exeDir);
 
+// True when name can name a language file in LanguageDir: not empty, not
+// starting with a dot, no path separator, drive colon or control character.
+bool isLanguageName(const QString &name);
+
 // Builds the default texts, then applies LanguageDir/<LanguageName>.lng; when
-// that file is missing, LanguageName becomes "English" and English.lng is
-// applied if present.
+// that file is missing, is not a regular file, or LanguageName is not a
+// language name, LanguageName becomes "English" and English.lng is applied if
+// present.
 void loadLanguage(Shell &shell);
 
 } // namespace ShellSetup

@@ -1,14 +1,36 @@
 // brevant-cli as a user runs it: the output lines and exit codes of the
-// commands over small configuration folders.
+// commands over small configuration folders, the written files, and the
+// command line itself (help, version, wrong calls).
 
 #include "CliRunner.h"
+#include "MibFixtures.h"
 #include "TestFiles.h"
 
+#include "image/USaveBincc.h"
+
 #include <QDir>
+#include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+
+const QString kImageData = QStringLiteral(BREVANT_TEST_DATA "/image");
+const QString kSnmpData = QStringLiteral(BREVANT_TEST_DATA "/snmp");
+
+// Replaces "@DIR@" in each argument with dir.
+QStringList withDir(const QStringList &args, const QString &dir)
+{
+    QStringList out;
+    for (const QString &a : args)
+        out << QString(a).replace(QLatin1String("@DIR@"), dir);
+    return out;
+}
+
+} // namespace
 
 class TestCli : public QObject
 {
@@ -20,8 +42,19 @@ private slots:
     void checkNeedsAFolder();
     void compileAndDump();
     void compileErrorKeepsImages();
+    void compileFullConfiguration();
+    void compileWriteFailure();
+    void dumpFullConfiguration();
+    void dumpParameterFields_data();
+    void dumpParameterFields();
+    void mibWritesModule();
     void wrongArguments_data();
     void wrongArguments();
+    void notAFolder_data();
+    void notAFolder();
+    void help_data();
+    void help();
+    void version();
 };
 
 void TestCli::check_data()
@@ -113,11 +146,228 @@ void TestCli::compileErrorKeepsImages()
     QCOMPARE(readFileBytes(dir.filePath("bin/bank2.bin")), QByteArray("earlier two"));
 }
 
+// The full configuration compiles to the images of the Update Device step;
+// a document that cannot be read fails on one line and keeps the images.
+void TestCli::compileFullConfiguration()
+{
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QDir dir(tmp.path());
+    for (const char *name : {"ParGen.xml", "S7_Protocol.xml", "SNMP_Trap.xml"})
+        QVERIFY(QFile::copy(kImageData + "/full/" + name, dir.filePath(name)));
+
+    CliResult r = runCli({"compile", tmp.path()});
+    QCOMPARE(r.exitCode, 0);
+    const QByteArray bank1 = readFileBytes(dir.filePath("bin/bank1.bin"));
+    QCOMPARE(bank1.size(), 2048);
+    QCOMPARE(readFileBytes(dir.filePath("bin/bank2.bin")).size(), 53248);
+    QCOMPARE(bank1.mid(0x66C, 8), QByteArray::fromHex("312e303030000000"));
+
+    // A document that cannot be read: one line on stderr, exit 1, the earlier
+    // images untouched.
+    QVERIFY(QFile::remove(dir.filePath("ParGen.xml")));
+    QVERIFY(QFile::copy(kImageData + "/pargen_malformed.xml", dir.filePath("ParGen.xml")));
+    r = runCli({"compile", tmp.path()});
+    QCOMPARE(r.exitCode, 1);
+    const QByteArray err = r.err;
+    QCOMPARE(err.count('\n'), 1);
+    QVERIFY2(err.contains("ParGen.xml"), err.constData());
+    QCOMPARE(readFileBytes(dir.filePath("bin/bank1.bin")), bank1);
+}
+
+// An image that cannot be written is named with the wording of every file
+// the configurator writes, and the earlier images stay as they were.
+void TestCli::compileWriteFailure()
+{
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QDir dir(tmp.path());
+    QVERIFY(dir.mkpath("bin/bank2.bin"));
+    writeFileBytes(dir.filePath("bin/bank1.bin"), "earlier one");
+
+    const CliResult r = runCli({"compile", tmp.path()});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY(r.out.isEmpty());
+    const QByteArray prefix = "brevant-cli compile: "
+        + QDir::toNativeSeparators(dir.filePath("bin/bank2.bin")).toUtf8()
+        + ": cannot be written: ";
+    QVERIFY2(r.err.startsWith(prefix), r.err.constData());
+    QCOMPARE(r.err.count('\n'), 1);
+    QCOMPARE(readFileBytes(dir.filePath("bin/bank1.bin")), QByteArray("earlier one"));
+}
+
+// The dump of compiled images names their fields; a wrong checksum or a
+// wrong size is an error.
+void TestCli::dumpFullConfiguration()
+{
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QDir dir(tmp.path());
+    ImageCompiler compiler;
+    const QDir full(kImageData + "/full");
+    BankImages images = compiler.CompileImages(full.filePath("ParGen.xml"),
+                                               full.filePath("S7_Protocol.xml"),
+                                               full.filePath("SNMP_Trap.xml"));
+
+    const auto dump = [&](const QByteArray &bytes, int &exitCode) {
+        const QString path = dir.filePath("image.bin");
+        QFile::remove(path);
+        writeFileBytes(path, bytes);
+        const CliResult r = runCli({"dump", path});
+        exitCode = r.exitCode;
+        return QJsonDocument::fromJson(r.out).object();
+    };
+
+    int code = -1;
+    QJsonObject json = dump(images.bank1, code);
+    QCOMPARE(code, 0);
+    QCOMPARE(json.value("SNMP_Agent_IP").toString(), QStringLiteral("10.1.2.3"));
+    QCOMPARE(json.value("S7EntryCount").toInt(), 2);
+    QCOMPARE(json.value("ChecksumValid").toBool(), true);
+
+    QByteArray damaged = images.bank1;
+    damaged[0x100] = 1; // a reserved byte, outside the checksum field
+    json = dump(damaged, code);
+    QCOMPARE(code, 1);
+    QCOMPARE(json.value("ChecksumValid").toBool(), false);
+
+    json = dump(images.bank2, code);
+    QCOMPARE(code, 0);
+    const QJsonArray s7 = json.value("S7AccessTable").toObject().value("entries").toArray();
+    QCOMPARE(s7.size(), 2);
+    QCOMPARE(s7.at(1).toObject().value("PLC_Area").toObject().value("name").toString(),
+             QStringLiteral("Output (Q)"));
+
+    json = dump(images.bank1.left(2047), code);
+    QCOMPARE(code, 1);
+    QVERIFY(json.isEmpty());
+}
+
+// mib writes the module of the configuration's SNMP_Trap.xml; a missing
+// folder or a document that cannot be read fails on one line and keeps the
+// earlier module.
+void TestCli::mibWritesModule()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString project = dir.filePath(QStringLiteral("proj"));
+    QVERIFY(QDir().mkpath(project));
+    QVERIFY(QFile::copy(kSnmpData + QStringLiteral("/two_objects/SNMP_Trap.xml"),
+                        project + QStringLiteral("/SNMP_Trap.xml")));
+    const QString target = dir.filePath(QStringLiteral("out.mib"));
+    writeFileBytes(target, "earlier");
+    const QByteArray expected
+        = expectedMibFromFixture(kSnmpData + QStringLiteral("/mib_two_objects.mib"));
+
+    auto run = [&](const QStringList &args, QByteArray *err) {
+        const CliResult r = runCli(QStringList{QStringLiteral("mib")} + args);
+        *err = r.err;
+        return r.exitCode;
+    };
+    QByteArray err;
+    QCOMPARE(run({project, target}, &err), 0);
+    QVERIFY(err.isEmpty());
+    compareMibModules(readFileBytes(target), expected);
+
+    QCOMPARE(run({dir.filePath(QStringLiteral("nowhere")), target}, &err), 1);
+    QCOMPARE(err.count('\n'), 1);
+
+    writeFileBytes(project + QStringLiteral("/SNMP_Trap.xml"), "<SNMP_Trap>\n<x>");
+    QCOMPARE(run({project, target}, &err), 1);
+    QCOMPARE(err.count('\n'), 1);
+    QVERIFY2(err.contains("SNMP_Trap.xml"), err.constData());
+    compareMibModules(readFileBytes(target), expected);
+}
+
+void TestCli::dumpParameterFields_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QJsonValue>("expected");
+
+    // A parameter image with every byte 0xFF: each field shown by its kind.
+    const auto ff = [](int width) { return QJsonValue(QString(width, QChar(0xFF))); };
+    const QJsonValue ip(QStringLiteral("255.255.255.255"));
+    const QJsonValue u32(qint64(0xFFFFFFFF));
+    const QJsonValue address(QStringLiteral("0xFFFFFFFF"));
+    const QList<std::pair<const char *, QJsonValue>> rows = {
+        {"image", QStringLiteral("bank1.bin")},
+        {"size", 2048},
+        {"Fixed_0x000", u32},
+        {"Fixed_0x004", u32},
+        {"Fixed_0x00C", u32},
+        {"Fixed_0x034", 65535},
+        {"Fixed_0x036", 65535},
+        {"Fixed_0x038", 65535},
+        {"Fixed_0x1B4", QJsonArray{255, 255, 255, 255, 255, 255, 255, 255}},
+        {"SNMP_Agent_IP", ip},
+        {"SNMP_Agent_SM", ip},
+        {"SNMP_Agent_GAT", ip},
+        {"SNMP_Agent_Name_of_Station", ff(16)},
+        {"S7_Protocol_IP", ip},
+        {"S7_Protocol_SM", ip},
+        {"S7_Protocol_GAT", ip},
+        {"AccessImageAddress", address},
+        {"Eth_Conn_Flags",
+         QJsonObject{{"value", 65535}, {"DHCP_Cable", true}, {"DHCP_WiFi", true}}},
+        {"Eth_Conn_Device_Name", ff(32)},
+        {"Eth_Conn_Secondary_DNS", ip},
+        {"Eth_Conn_Primary_DNS", ip},
+        {"SnmpReadCount", u32},
+        {"SnmpWriteCount", u32},
+        {"SnmpReadTableAddress", address},
+        {"SnmpWriteTableAddress", address},
+        {"SNMP_Agent_Flags",
+         QJsonObject{{"value", u32},           {"VERSION1", true}, {"VERSION2", true},
+                     {"VERSION3", true},       {"Authentication", true},
+                     {"Privacy", true},        {"AuthMD5", true},  {"AuthSHA", true},
+                     {"PrivDES", true},        {"PrivAES", true}}},
+        {"SNMP_Agent_VER3_USER", ff(20)},
+        {"SNMP_Agent_VER3_AUTHORITY", ff(16)},
+        {"SNMP_Agent_VER3_PRIVACY", ff(16)},
+        {"S7TableAddress", address},
+        {"S7EntryCount", u32},
+        {"ConfigVersion", ff(8)},
+        {"SNMP_Agent_Contact", ff(16)},
+        {"SNMP_Agent_Location", ff(16)},
+        {"Checksum", u32},
+        // 2044 bytes of 255.
+        {"ChecksumComputed", 521220},
+        {"ChecksumValid", false},
+        // The reserved gaps of the layout hold 1812 bytes.
+        {"ReservedNonZeroBytes", 1812},
+    };
+    for (const auto &[key, value] : rows)
+        QTest::newRow(key) << QString::fromLatin1(key) << value;
+    // The dump holds nothing else but the file's name.
+    QTest::newRow("(keys)") << QString() << QJsonValue(rows.size() + 1);
+}
+
+// Every field of the parameter image is in the dump under its name, shown by
+// its kind, and every reserved byte is counted.
+void TestCli::dumpParameterFields()
+{
+    QFETCH(QString, key);
+    QFETCH(QJsonValue, expected);
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QString path = QDir(tmp.path()).filePath("bank1.bin");
+    writeFileBytes(path, QByteArray(2048, char(0xFF)));
+    const CliResult r = runCli({"dump", path});
+    QCOMPARE(r.exitCode, 1); // the stored checksum is wrong
+    const QJsonObject json = QJsonDocument::fromJson(r.out).object();
+    if (key.isEmpty())
+        QCOMPARE(QJsonValue(json.size()), expected);
+    else
+        QCOMPARE(json.value(key), expected);
+}
+
 void TestCli::wrongArguments_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::newRow("no command") << QStringList();
     QTest::newRow("unknown command") << QStringList{"frobnicate"};
+    QTest::newRow("unknown command with --help") << QStringList{"frobnicate", "--help"};
+    QTest::newRow("unknown option") << QStringList{"compile", "--frobnicate", "."};
     QTest::newRow("check without folder") << QStringList{"check"};
     QTest::newRow("compile without folder") << QStringList{"compile"};
     QTest::newRow("mib without output") << QStringList{"mib", "."};
@@ -126,7 +376,7 @@ void TestCli::wrongArguments_data()
 }
 
 // A wrong call is an error like any other: exit 1, nothing on stdout, the
-// reason on stderr.
+// reason on one line of stderr.
 void TestCli::wrongArguments()
 {
     QFETCH(QStringList, args);
@@ -134,6 +384,104 @@ void TestCli::wrongArguments()
     QCOMPARE(r.exitCode, 1);
     QVERIFY(r.out.isEmpty());
     QVERIFY(!r.err.isEmpty());
+    QVERIFY2(r.err.startsWith("brevant-cli"), r.err.constData());
+    QCOMPARE(r.err.count('\n'), 1);
+    QVERIFY(r.err.endsWith('\n'));
+}
+
+void TestCli::notAFolder_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("entry"); // what PROJECT_DIR names
+    for (const char *command : {"compile", "check", "mib"}) {
+        QTest::addRow("%s, missing", command) << command << "missing";
+        QTest::addRow("%s, a file", command) << command << "file";
+    }
+}
+
+// The three commands that take a configuration folder refuse anything else
+// with the same wording, and write nothing.
+void TestCli::notAFolder()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, entry);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    writeFileBytes(dir.filePath("file"), "not a folder");
+    const QString target = dir.filePath("out.mib");
+    const QString path = dir.filePath(entry);
+    QStringList args{command, path};
+    if (command == "mib")
+        args << target;
+
+    const CliResult r = runCli(args);
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY(r.out.isEmpty());
+    QCOMPARE(QString::fromUtf8(r.err), QStringLiteral("brevant-cli %1: %2: not a folder\n")
+                                           .arg(command, QDir::toNativeSeparators(path)));
+    QVERIFY(!QFile::exists(target));
+    QVERIFY(!QFile::exists(dir.filePath("bin")));
+}
+
+void TestCli::help_data()
+{
+    QTest::addColumn<QStringList>("args");
+    // Texts the help must hold, and texts it must not (another command's).
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QStringList>("absent");
+
+    const QStringList all{"texts [LANGFILE]", "compile PROJECT_DIR", "check PROJECT_DIR",
+                          "mib PROJECT_DIR OUT_FILE", "dump FILE", "--version"};
+    QTest::newRow("--help") << QStringList{"--help"} << all << QStringList();
+    QTest::newRow("-h") << QStringList{"-h"} << all << QStringList();
+    QTest::newRow("texts --help")
+        << QStringList{"texts", "--help"} << QStringList{"texts [LANGFILE]", "LANGFILE "}
+        << QStringList{"PROJECT_DIR", "dump"};
+    QTest::newRow("compile --help")
+        << QStringList{"compile", "--help"} << QStringList{"compile PROJECT_DIR", "bank2.bin"}
+        << QStringList{"OUT_FILE", "LANGFILE"};
+    // Help wins over the command: nothing is compiled.
+    QTest::newRow("compile FOLDER --help")
+        << QStringList{"compile", "@DIR@", "--help"} << QStringList{"compile PROJECT_DIR"}
+        << QStringList{"OUT_FILE"};
+    QTest::newRow("check --help")
+        << QStringList{"check", "--help"} << QStringList{"check PROJECT_DIR"}
+        << QStringList{"OUT_FILE", "LANGFILE"};
+    QTest::newRow("mib -h") << QStringList{"mib", "-h"}
+                            << QStringList{"mib PROJECT_DIR OUT_FILE", "OUT_FILE "}
+                            << QStringList{"LANGFILE", "dump"};
+    QTest::newRow("dump --help") << QStringList{"dump", "--help"}
+                                 << QStringList{"dump FILE", "53248"}
+                                 << QStringList{"PROJECT_DIR", "LANGFILE"};
+}
+
+// Help goes to stdout with exit 0 and runs nothing.
+void TestCli::help()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QStringList, present);
+    QFETCH(QStringList, absent);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const CliResult r = runCli(withDir(args, dir.path()));
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.err.isEmpty(), r.err.constData());
+    QVERIFY2(r.out.startsWith("Usage: "), r.out.constData());
+    for (const QString &text : present)
+        QVERIFY2(r.out.contains(text.toUtf8()), qPrintable(text + " missing in:\n" + r.out));
+    for (const QString &text : absent)
+        QVERIFY2(!r.out.contains(text.toUtf8()), qPrintable(text + " found in:\n" + r.out));
+    QVERIFY(!QFile::exists(dir.filePath("bin")));
+}
+
+void TestCli::version()
+{
+    for (const QStringList &args : {QStringList{"--version"}, QStringList{"dump", "--version"}}) {
+        const CliResult r = runCli(args);
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QByteArray("1.000\n"));
+        QVERIFY(r.err.isEmpty());
+    }
 }
 
 QTEST_MAIN(TestCli)

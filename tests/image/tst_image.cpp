@@ -3,6 +3,7 @@
 // defaults, byte orders), never taken from a previous run of the compiler.
 
 #include "base/BrevantError.h"
+#include "image/AccessEntries.h"
 #include "image/ParameterBlock.h"
 #include "image/USaveBincc.h"
 
@@ -160,7 +161,6 @@ QByteArray initialBank1(quint32 s7Count, quint32 readCount, quint32 writeCount)
     return b;
 }
 
-const QString kCli = QStringLiteral(BREVANT_BIN_DIR "/brevant-cli");
 const QString kData = QStringLiteral(BREVANT_TEST_DATA "/image");
 
 } // namespace
@@ -176,6 +176,8 @@ private slots:
     void s7Entry_data();
     void s7Entry();
     void rackSlot_data();
+    void codeTables_data();
+    void codeTables();
     void rackSlot();
     void s7EntryOrder();
     void snmpEntry_data();
@@ -194,8 +196,6 @@ private slots:
     void writeImages();
     void writeFailureKeepsEarlierFiles_data();
     void writeFailureKeepsEarlierFiles();
-    void cliCompile();
-    void cliDump();
 };
 
 void TestImage::noDocuments()
@@ -539,6 +539,49 @@ void TestImage::rackSlot_data()
     QTest::newRow("rack 8 slot 1, low 8 bits") << QByteArray("Rack=\"8\" Slot=\"1\"") << 1;
     QTest::newRow("rack not a number") << QByteArray("Rack=\"x\" Slot=\"5\"") << 5;
     QTest::newRow("both missing") << QByteArray() << 0;
+}
+
+void TestImage::codeTables_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("code");
+    const auto rows = [](const char *table, std::initializer_list<std::pair<const char *, int>> l) {
+        for (const auto &[text, code] : l)
+            QTest::addRow("%s %s", table, text) << QString::fromLatin1(table)
+                                                << QString::fromLatin1(text) << code;
+    };
+    // Every text of each list, then texts the list does not hold: another
+    // text, the same text in other letter case, and an empty cell. Several
+    // real texts share their code with the fallback, so only a row per text
+    // shows a wrong code.
+    rows("plc", {{"Logo0BA8", 1}, {"S7200", 0}, {"S7300", 10}, {"S7400", 20}, {"S71200", 30},
+                 {"S71500", 40}, {"S7-300", 0}, {"s7300", 0}, {"", 0}});
+    rows("data", {{"Bit", 1}, {"Byte", 2}, {"Char", 3}, {"Word", 4}, {"Int", 5}, {"DWord", 6},
+                  {"DInt", 7}, {"Real", 8}, {"Float", 1}, {"real", 1}, {"", 1}});
+    rows("identifier", {{"OB", 8}, {"DB", 10}, {"SDB", 11}, {"FC", 12}, {"SFC", 13}, {"FB", 14},
+                        {"SFB", 15}, {"XB", 8}, {"db", 8}, {"", 8}});
+    rows("area", {{"Direct peripheral access (P)", 0x80}, {"Inputs (I)", 0x81},
+                  {"Output (Q)", 0x82}, {"Flags (M) (Merker)", 0x83}, {"Timers (T)", 0x80},
+                  {"inputs (i)", 0x80}, {"", 0x80}});
+}
+
+// The code a row's text compiles to in the S7 access table.
+void TestImage::codeTables()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, text);
+    QFETCH(int, code);
+    quint8 got = 0xFF;
+    if (table == QLatin1String("plc"))
+        got = plcTypeCode(text);
+    else if (table == QLatin1String("data"))
+        got = dataTypeCode(text);
+    else if (table == QLatin1String("identifier"))
+        got = dataIdentifierCode(text);
+    else
+        got = plcAreaCode(text);
+    QCOMPARE(int(got), code);
 }
 
 void TestImage::rackSlot()
@@ -936,85 +979,6 @@ void TestImage::writeFailureKeepsEarlierFiles()
         QCOMPARE(readFile(dir.filePath("bin/bank2.bin")), QByteArray("OLD2"));
     if (blocker == "bin")
         QCOMPARE(readFile(dir.filePath("bin")), QByteArray("not a folder"));
-}
-
-void TestImage::cliCompile()
-{
-    QTemporaryDir tmp;
-    QVERIFY(tmp.isValid());
-    QVERIFY(QFile::exists(kCli));
-    const QDir dir(tmp.path());
-    for (const char *name : {"ParGen.xml", "S7_Protocol.xml", "SNMP_Trap.xml"})
-        QVERIFY(QFile::copy(kData + "/full/" + name, dir.filePath(name)));
-
-    QProcess cli;
-    cli.start(kCli, {"compile", tmp.path()});
-    QVERIFY(cli.waitForFinished());
-    QCOMPARE(cli.exitCode(), 0);
-    const QByteArray bank1 = readFile(dir.filePath("bin/bank1.bin"));
-    QCOMPARE(bank1.size(), 2048);
-    QCOMPARE(readFile(dir.filePath("bin/bank2.bin")).size(), 53248);
-    QCOMPARE(bank1.mid(0x66C, 8), hx("312e303030000000"));
-
-    // A document that cannot be read: one line on stderr, exit 1, the earlier
-    // images untouched.
-    QVERIFY(QFile::remove(dir.filePath("ParGen.xml")));
-    QVERIFY(QFile::copy(kData + "/pargen_malformed.xml", dir.filePath("ParGen.xml")));
-    cli.start(kCli, {"compile", tmp.path()});
-    QVERIFY(cli.waitForFinished());
-    QCOMPARE(cli.exitCode(), 1);
-    const QByteArray err = cli.readAllStandardError();
-    QCOMPARE(err.count('\n'), 1);
-    QVERIFY2(err.contains("ParGen.xml"), err.constData());
-    QCOMPARE(readFile(dir.filePath("bin/bank1.bin")), bank1);
-}
-
-void TestImage::cliDump()
-{
-    QTemporaryDir tmp;
-    QVERIFY(tmp.isValid());
-    QVERIFY(QFile::exists(kCli));
-    const QDir dir(tmp.path());
-    ImageCompiler compiler;
-    const QDir full(kData + "/full");
-    BankImages images = compiler.CompileImages(full.filePath("ParGen.xml"),
-                                               full.filePath("S7_Protocol.xml"),
-                                               full.filePath("SNMP_Trap.xml"));
-
-    const auto dump = [&](const QByteArray &bytes, int &exitCode) {
-        const QString path = dir.filePath("image.bin");
-        QFile::remove(path);
-        writeFile(path, bytes);
-        QProcess cli;
-        cli.start(kCli, {"dump", path});
-        cli.waitForFinished();
-        exitCode = cli.exitCode();
-        return QJsonDocument::fromJson(cli.readAllStandardOutput()).object();
-    };
-
-    int code = -1;
-    QJsonObject json = dump(images.bank1, code);
-    QCOMPARE(code, 0);
-    QCOMPARE(json.value("SNMP_Agent_IP").toString(), QStringLiteral("10.1.2.3"));
-    QCOMPARE(json.value("S7EntryCount").toInt(), 2);
-    QCOMPARE(json.value("ChecksumValid").toBool(), true);
-
-    QByteArray damaged = images.bank1;
-    damaged[0x100] = 1; // a reserved byte, outside the checksum field
-    json = dump(damaged, code);
-    QCOMPARE(code, 1);
-    QCOMPARE(json.value("ChecksumValid").toBool(), false);
-
-    json = dump(images.bank2, code);
-    QCOMPARE(code, 0);
-    const QJsonArray s7 = json.value("S7AccessTable").toObject().value("entries").toArray();
-    QCOMPARE(s7.size(), 2);
-    QCOMPARE(s7.at(1).toObject().value("PLC_Area").toObject().value("name").toString(),
-             QStringLiteral("Output (Q)"));
-
-    json = dump(images.bank1.left(2047), code);
-    QCOMPARE(code, 1);
-    QVERIFY(json.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestImage)

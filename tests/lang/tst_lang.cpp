@@ -98,6 +98,12 @@ void TestLang::lineGrammar_data()
     QTest::newRow("pilcrows keep trailing blank")
         << lng("STR12 = ¶None Configuration Opened ¶") << 12 << "None Configuration Opened ";
     QTest::newRow("opening pilcrow only") << lng("STR12 = ¶ Hi ") << 12 << " Hi";
+    // The value ends at the first pilcrow after the opening one.
+    QTest::newRow("first closing pilcrow ends") << lng("STR12 = ¶Hello¶ b¶") << 12 << "Hello";
+    // Trimming removes only characters up to U+0020: a translation's
+    // no-break space stays.
+    QTest::newRow("no-break space kept")
+        << QStringLiteral("STR12 = Bonjour\u00A0") << 12 << QStringLiteral("Bonjour\u00A0");
     QTest::newRow("pilcrow inside cuts") << lng("STR12 = Hel¶lo") << 12 << "Hel";
     QTest::newRow("one pilcrow") << lng("STR12 = ¶") << 12 << "";
     QTest::newRow("two pilcrows") << lng("STR12 = ¶¶") << 12 << "";
@@ -250,6 +256,18 @@ void TestLang::defaults_data()
         << 2276
         << "!! [SNMP Read] Community Name is not correct (allowed characters are "
            "\"a\"..\"z\", \"A\"..\"Z\" and \"0\"..\"9\")";
+    // The quoted wording is kept character for character, misspellings
+    // included: translators and the device's users know these texts.
+    QTest::newRow("202 Avaliable") << 202 << "List of Avaliable Configurations";
+    QTest::newRow("1264 Commnad")
+        << 1264
+        << "Enable or Disable the Possibility to Send the Write S7 Request when Arrive a Commnad";
+    QTest::newRow("2279 Descrtiption")
+        << 2279
+        << "!! [SNMP Write] Descrtiption is not correct (allowed characters are \"a\"..\"z\", "
+           "\"A\"..\"Z\" and \"0\"..\"9\"). First character must be a letter and must be "
+           "lowercase";
+    QTest::newRow("2280 differents") << 2280 << "Error!! The Descriptions must be all differents";
     QTest::newRow("7 unquoted") << 7 << " ";
     QTest::newRow("1500 unquoted") << 1500 << " ";
     QTest::newRow("2799 unquoted") << 2799 << " ";

@@ -153,7 +153,6 @@ private slots:
     void mibReadErrorsWriteNothing_data();
     void mibReadErrorsWriteNothing();
     void mibPromptFlow();
-    void mibCli();
 };
 
 void TestSnmp::gridDefinitions()
@@ -1191,43 +1190,6 @@ void TestSnmp::mibPromptFlow()
         }
         QVERIFY(thrown);
     }
-}
-
-void TestSnmp::mibCli()
-{
-    const QString cli = QStringLiteral(BREVANT_BIN_DIR "/brevant-cli");
-    if (!QFile::exists(cli))
-        QSKIP("brevant-cli is not built");
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString project = dir.filePath(QStringLiteral("proj"));
-    QVERIFY(QDir().mkpath(project));
-    QVERIFY(QFile::copy(kData + QStringLiteral("/two_objects/SNMP_Trap.xml"),
-                        project + QStringLiteral("/SNMP_Trap.xml")));
-    const QString target = dir.filePath(QStringLiteral("out.mib"));
-    writeFileBytes(target, "earlier");
-
-    auto run = [&](const QStringList &args, QByteArray *err) {
-        QProcess p;
-        p.start(cli, QStringList{QStringLiteral("mib")} + args);
-        if (!p.waitForFinished(30000))
-            return -1;
-        *err = p.readAllStandardError();
-        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    };
-    QByteArray err;
-    QCOMPARE(run({project, target}, &err), 0);
-    QVERIFY(err.isEmpty());
-    compareMib(readFileBytes(target), expectedMib(QStringLiteral("mib_two_objects.mib")));
-
-    QCOMPARE(run({dir.filePath(QStringLiteral("nowhere")), target}, &err), 1);
-    QCOMPARE(err.count('\n'), 1);
-
-    writeFileBytes(project + QStringLiteral("/SNMP_Trap.xml"), "<SNMP_Trap>\n<x>");
-    QCOMPARE(run({project, target}, &err), 1);
-    QCOMPARE(err.count('\n'), 1);
-    QVERIFY2(err.contains("SNMP_Trap.xml"), err.constData());
-    compareMib(readFileBytes(target), expectedMib(QStringLiteral("mib_two_objects.mib")));
 }
 
 QTEST_GUILESS_MAIN(TestSnmp)

@@ -3,43 +3,35 @@
 #include "base/BrevantError.h"
 #include "lang/TextTable.h"
 #include "params/ParGenCheck.h"
+#include "project/ProjectStore.h"
 #include "s7/S7Check.h"
 #include "snmp/SnmpCheck.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
 
 #include <functional>
 
-// Loads each document of a configuration as its editor does and runs the
-// editor's checks; prints one line per document with the first fault's
-// message exactly as the editor shows it.
+// brevant-cli check PROJECT_DIR: loads each document of a configuration as
+// its editor does and runs the editor's checks; prints one line per document
+// with the first fault's message exactly as the editor shows it. Exits with 1
+// when a document has a fault or cannot be read.
 int cmdCheck(const QStringList &args)
 {
     QTextStream out(stdout);
-    QTextStream err(stderr);
-    if (args.size() != 1) {
-        err << "usage: brevant-cli check PROJECT_DIR\n";
-        return 1;
-    }
-    const QDir dir(args.first());
-    if (!QFileInfo(dir.path()).isDir()) {
-        err << "brevant-cli: " << dir.path() << ": not a folder\n";
-        return 1;
-    }
+    const ProjectStore::DocumentPaths paths = ProjectStore::documentPaths(args.first());
     const TextTable texts;
     using Check = std::function<QString(const QString &, const TextTable &)>;
-    const std::pair<const char *, Check> documents[] = {
-        {"ParGen.xml", checkParGenFile},
-        {"S7_Protocol.xml", checkS7ProtocolFile},
-        {"SNMP_Trap.xml", checkSnmpTrapFile},
+    const std::pair<QString, Check> documents[] = {
+        {paths.ParGenFile, checkParGenFile},
+        {paths.S7ProtocolFile, checkS7ProtocolFile},
+        {paths.SnmpTrapFile, checkSnmpTrapFile},
     };
     bool allOk = true;
-    for (const auto &[name, check] : documents) {
-        const QString file = QString::fromLatin1(name);
+    for (const auto &[path, check] : documents) {
+        const QString file = QFileInfo(path).fileName();
         try {
-            const QString message = check(dir.filePath(file), texts);
+            const QString message = check(path, texts);
             if (message.isEmpty()) {
                 out << file << ": OK\n";
             } else {

@@ -1,34 +1,26 @@
 #include "CliCommands.h"
 
+#include "base/BrevantError.h"
 #include "lang/TextTable.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTextStream>
 
 #include <cstdio>
 
-// Prints the text table as a language file that the loader reads back to the
-// same table: UTF-8 with a byte-order mark, one "STR <i> = ¶<text>¶" line per
-// index, CR LF after every line. The pilcrows keep leading and trailing blanks.
+// brevant-cli texts [LANGFILE]: prints the text table as a language file that
+// the loader reads back to the same table: UTF-8 with a byte-order mark, one
+// "STR <i> = ¶<text>¶" line per index, CR LF after every line. The pilcrows
+// keep leading and trailing blanks.
 int cmdTexts(const QStringList &args)
 {
-    QTextStream err(stderr);
-    if (args.size() > 1) {
-        err << "usage: brevant-cli texts [LANGFILE]\n";
-        return 1;
-    }
     TextTable table;
     if (args.size() == 1) {
         const QString path = args.first();
-        if (!QFileInfo(path).isFile()) {
-            err << "brevant-cli: " << path << ": no such file\n";
-            return 1;
-        }
-        if (!table.loadLanguageFile(path)) {
-            err << "brevant-cli: " << path << ": cannot be read\n";
-            return 1;
-        }
+        if (!QFileInfo(path).isFile())
+            throw BrevantError(QStringLiteral("%1: no such file").arg(path));
+        if (!table.loadLanguageFile(path))
+            throw BrevantError(QStringLiteral("%1: cannot be read").arg(path));
     }
     QByteArray out("\xEF\xBB\xBF");
     out.reserve(TextTable::Size * 40);
@@ -37,9 +29,7 @@ int cmdTexts(const QStringList &args)
             + "\xC2\xB6\r\n";
     }
     QFile stdoutFile;
-    if (!stdoutFile.open(stdout, QIODevice::WriteOnly) || stdoutFile.write(out) != out.size()) {
-        err << "brevant-cli: cannot write to standard output\n";
-        return 1;
-    }
+    if (!stdoutFile.open(stdout, QIODevice::WriteOnly) || stdoutFile.write(out) != out.size())
+        throw BrevantError(QStringLiteral("cannot write to standard output"));
     return 0;
 }

@@ -1,18 +1,138 @@
+// brevant-cli: the configurator's documents, images and texts from the
+// command line. A thin main() over the domain library: QCommandLineParser
+// reads the options, the command table below gives each command's usage and
+// help, and each command lives in its own cmd_<name>.cpp.
+
 #include "CliCommands.h"
 
+#include "base/BrevantError.h"
+#include "base/DocumentFiles.h"
+#include "shell/Shell.h"
+
+#include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTextStream>
+
+#include <vector>
 
 namespace {
 
-void usage(QTextStream &err)
+struct Argument
 {
-    err << "usage: brevant-cli <command> [arguments]\n"
-           "  texts [LANGFILE]             print the text table as a language file\n"
-           "  compile PROJECT_DIR          write PROJECT_DIR/bin/bank1.bin and bank2.bin\n"
-           "  check PROJECT_DIR            run the editors' checks on the three documents\n"
-           "  mib PROJECT_DIR OUT_FILE     write the SNMP MIB module\n"
-           "  dump FILE                    decode bank1.bin or bank2.bin to JSON\n";
+    const char *name;
+    const char *description;
+    bool optional = false;
+    bool folder = false; // must name an existing folder
+};
+
+struct Command
+{
+    const char *name;
+    const char *summary;     // one line in the program's help
+    const char *description; // the command's own help
+    std::vector<Argument> arguments;
+    int (*run)(const QStringList &);
+};
+
+const std::vector<Command> &commands()
+{
+    static const Argument projectDir{
+        "PROJECT_DIR", "The configuration folder (ParGen.xml, S7_Protocol.xml, SNMP_Trap.xml).",
+        false, true};
+    static const std::vector<Command> table = {
+        {"texts", "print the text table as a language file",
+         "Prints the text table as a language file (UTF-8): the built-in English texts, or\n"
+         "those overridden by LANGFILE.",
+         {{"LANGFILE", "A language file whose entries replace the English texts.", true}},
+         cmdTexts},
+        {"compile", "write PROJECT_DIR/bin/bank1.bin and bank2.bin",
+         "Compiles the configuration into PROJECT_DIR/bin/bank1.bin and bank2.bin, exactly\n"
+         "as the Update Device step does. On an error neither file changes.",
+         {projectDir},
+         cmdCompile},
+        {"check", "run the editors' checks on the three documents",
+         "Runs the editors' checks on ParGen.xml, S7_Protocol.xml and SNMP_Trap.xml and\n"
+         "prints the first fault of each. Exits with 1 when a document has a fault.",
+         {projectDir},
+         cmdCheck},
+        {"mib", "write the SNMP MIB module",
+         "Writes the SNMP MIB module of the configuration to OUT_FILE.",
+         {projectDir, {"OUT_FILE", "The MIB file to write; an earlier file is replaced."}},
+         cmdMib},
+        {"dump", "decode bank1.bin or bank2.bin to JSON",
+         "Shows what bank1.bin or bank2.bin holds, as JSON. Exits with 1 when the\n"
+         "checksum of a bank1.bin is wrong.",
+         {{"FILE", "A bank1.bin (2048 bytes) or bank2.bin (53248 bytes)."}},
+         cmdDump},
+    };
+    return table;
+}
+
+const Command *findCommand(const QString &name)
+{
+    for (const Command &c : commands())
+        if (name == QLatin1String(c.name))
+            return &c;
+    return nullptr;
+}
+
+// "compile PROJECT_DIR", "texts [LANGFILE]".
+QString usageOf(const Command &c)
+{
+    QString usage = QLatin1String(c.name);
+    for (const Argument &a : c.arguments)
+        usage += a.optional ? QStringLiteral(" [%1]").arg(QLatin1String(a.name))
+                            : QLatin1Char(' ') + QLatin1String(a.name);
+    return usage;
+}
+
+// The one way a run fails: one line on stderr, exit code 1.
+int fail(const Command *command, const QString &text)
+{
+    QString line = text;
+    line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    QTextStream err(stderr);
+    err << "brevant-cli";
+    if (command)
+        err << ' ' << command->name;
+    err << ": " << line << '\n';
+    return 1;
+}
+
+int printHelp(const QString &text)
+{
+    QTextStream(stdout) << text;
+    return 0;
+}
+
+QString programDescription()
+{
+    QString text = QStringLiteral("The command-line tool of the Brevant configurator.\n\nCommands:\n");
+    for (const Command &c : commands())
+        text += QStringLiteral("  %1%2\n").arg(usageOf(c), -28).arg(QLatin1String(c.summary));
+    text += QStringLiteral(
+        "\n\"brevant-cli COMMAND --help\" describes a command. Every command exits with 0\n"
+        "on success and 1 on an error, with a one-line message on stderr. Put -- before\n"
+        "a file name that starts with a dash.");
+    return text;
+}
+
+// The command's help through a parser of its own, so the usage line and the
+// argument list have the same form as the program's help.
+QString commandHelp(const Command &c, const QList<QCommandLineOption> &options)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QLatin1String(c.description));
+    parser.addOptions(options);
+    // Named in the usage line only, not listed among the arguments.
+    parser.addPositionalArgument(QString(), QString(), QLatin1String(c.name));
+    for (const Argument &a : c.arguments) {
+        const QString name = QLatin1String(a.name);
+        parser.addPositionalArgument(name, QLatin1String(a.description),
+                                     a.optional ? QStringLiteral("[%1]").arg(name) : name);
+    }
+    return parser.helpText();
 }
 
 } // namespace
@@ -20,24 +140,53 @@ void usage(QTextStream &err)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
-    QTextStream err(stderr);
-    if (args.isEmpty()) {
-        usage(err);
-        return 1;
+    QCoreApplication::setApplicationVersion(QLatin1String(Shell::ProgramVersion));
+
+    const QCommandLineOption helpOption(
+        {QStringLiteral("h"), QStringLiteral("help")},
+        QStringLiteral("Show this help; after a command, the command's help."));
+    const QCommandLineOption versionOption(QStringLiteral("version"),
+                                           QStringLiteral("Print the program version."));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(programDescription());
+    parser.addOptions({helpOption, versionOption});
+    parser.addPositionalArgument(QStringLiteral("COMMAND"),
+                                 QStringLiteral("The command to run, with its arguments."),
+                                 QStringLiteral("COMMAND [ARGUMENTS]"));
+    if (!parser.parse(app.arguments()))
+        return fail(nullptr, parser.errorText());
+
+    if (parser.isSet(versionOption)) {
+        QTextStream(stdout) << QCoreApplication::applicationVersion() << '\n';
+        return 0;
     }
-    const QString command = args.takeFirst();
-    if (command == QLatin1String("texts"))
-        return cmdTexts(args);
-    if (command == QLatin1String("compile"))
-        return cmdCompile(args);
-    if (command == QLatin1String("check"))
-        return cmdCheck(args);
-    if (command == QLatin1String("mib"))
-        return cmdMib(args);
-    if (command == QLatin1String("dump"))
-        return cmdDump(args);
-    err << "brevant-cli: unknown command \"" << command << "\"\n";
-    usage(err);
-    return 1;
+    QStringList args = parser.positionalArguments();
+    if (args.isEmpty()) {
+        if (parser.isSet(helpOption))
+            return printHelp(parser.helpText());
+        return fail(nullptr, QStringLiteral("no command given; see brevant-cli --help"));
+    }
+    const QString name = args.takeFirst();
+    const Command *command = findCommand(name);
+    if (!command)
+        return fail(nullptr,
+                    QStringLiteral("unknown command \"%1\"; see brevant-cli --help").arg(name));
+    if (parser.isSet(helpOption))
+        return printHelp(commandHelp(*command, {helpOption, versionOption}));
+
+    qsizetype required = 0;
+    for (const Argument &a : command->arguments)
+        required += a.optional ? 0 : 1;
+    if (args.size() < required || args.size() > qsizetype(command->arguments.size()))
+        return fail(command, QStringLiteral("usage: brevant-cli ") + usageOf(*command));
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (command->arguments[std::size_t(i)].folder && !QFileInfo(args.at(i)).isDir())
+            return fail(command, QStringLiteral("%1: not a folder").arg(displayPath(args.at(i))));
+    }
+
+    try {
+        return command->run(args);
+    } catch (const BrevantError &e) {
+        return fail(command, e.text());
+    }
 }

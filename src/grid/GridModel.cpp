@@ -1,0 +1,171 @@
+#include "grid/GridModel.h"
+
+#include "grid/GridRows.h"
+
+#include <utility>
+
+namespace {
+
+const QString kChecked = QStringLiteral("Y");
+const QString kCleared = QStringLiteral("N");
+
+} // namespace
+
+GridModel::GridModel(GridTable table, QObject *parent)
+    : QAbstractTableModel(parent)
+    , m_table(std::move(table))
+{
+}
+
+void GridModel::setTable(const GridTable &table)
+{
+    beginResetModel();
+    m_table = table;
+    endResetModel();
+}
+
+void GridModel::modify(const std::function<void(GridTable &)> &change)
+{
+    change(m_table);
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    if (columnCount() > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    if (rowCount() > 0)
+        emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
+}
+
+void GridModel::setHeaderHints(const QStringList &hints)
+{
+    m_hints = hints;
+    if (columnCount() > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
+QString GridModel::headerHint(int column) const
+{
+    if (column < 1 || column > m_hints.size())
+        return QString();
+    return m_hints.at(column - 1);
+}
+
+void GridModel::deleteRow(int row)
+{
+    Delete_Grid_Row(row, m_table);
+    rowsChangedFrom(row);
+}
+
+void GridModel::insertRow(int row, bool fillY)
+{
+    Insert_Grid_Row(row, m_table, fillY);
+    rowsChangedFrom(row);
+}
+
+bool GridModel::pasteRow(int row, bool copiedHere, const QStringList &clipboard,
+                         Prompts &prompts, const TextTable &texts)
+{
+    if (!Paste_Grid_Row(m_table, row, copiedHere, clipboard, prompts, texts))
+        return false;
+    const QModelIndex first = cellIndex(row, 1);
+    emit dataChanged(first, first.siblingAtColumn(columnCount() - 1));
+    return true;
+}
+
+void GridModel::rowsChangedFrom(int row)
+{
+    if (row < 1 || row >= m_table.rowCount() || columnCount() < 2)
+        return;
+    emit dataChanged(cellIndex(row, 1), index(rowCount() - 1, columnCount() - 1));
+}
+
+int GridModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() || m_table.rowCount() < 1 ? 0 : m_table.rowCount() - 1;
+}
+
+int GridModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_table.columnCount();
+}
+
+QVariant GridModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || !checkIndex(index))
+        return QVariant();
+    const QString text = m_table.cell(tableRow(index), index.column());
+    const bool checkBox = index.column() > 0 && m_table.isCheckBoxColumn(index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+        // A check box shows its state, not its "Y" or "N".
+        return checkBox ? QVariant() : QVariant(text);
+    case Qt::EditRole:
+        return text;
+    case Qt::CheckStateRole:
+        if (!checkBox)
+            return QVariant();
+        return text == kChecked ? Qt::Checked : Qt::Unchecked;
+    case Qt::AccessibleTextRole:
+        // What a screen reader says for a check box: its cell text.
+        return checkBox ? QVariant(text == kChecked ? kChecked : kCleared) : QVariant();
+    default:
+        return QVariant();
+    }
+}
+
+bool GridModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || !checkIndex(index) || index.column() == 0)
+        return false;
+    const int row = tableRow(index);
+    const int column = index.column();
+    if (role == Qt::CheckStateRole) {
+        if (!m_table.isCheckBoxColumn(column))
+            return false;
+        const bool checked = value.toInt() == Qt::Checked;
+        m_table.setCell(row, column, checked ? kChecked : kCleared);
+        emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole, Qt::CheckStateRole});
+        emit checkBoxClicked(row, column);
+        return true;
+    }
+    if (role != Qt::EditRole)
+        return false;
+    const QString text = value.toString();
+    if (m_table.cell(row, column) != text) {
+        m_table.setCell(row, column, text);
+        emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole, Qt::CheckStateRole});
+    }
+    return true;
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal) {
+        if (section < 0 || section >= columnCount())
+            return QVariant();
+        if (role == Qt::DisplayRole)
+            return m_table.cell(0, section);
+        if (role == Qt::ToolTipRole) {
+            const QString hint = headerHint(section);
+            return hint.isEmpty() ? QVariant() : QVariant(hint);
+        }
+        return QVariant();
+    }
+    if (section < 0 || section >= rowCount())
+        return QVariant();
+    if (role == Qt::DisplayRole)
+        return m_table.cell(section + 1, 0);
+    if (role == Qt::TextAlignmentRole)
+        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    return QVariant();
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid() || !checkIndex(index))
+        return Qt::NoItemFlags;
+    if (index.column() == 0)
+        return Qt::ItemIsEnabled;
+    if (m_table.isCheckBoxColumn(index.column()))
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+}

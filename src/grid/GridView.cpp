@@ -1,0 +1,218 @@
+#include "grid/GridView.h"
+
+#include "grid/GridDelegate.h"
+#include "grid/GridModel.h"
+#include "grid/GridRows.h"
+#include "shell/Shell.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kEnterKey = 13;
+// Rows whose texts take part in a column's width; the rest of a full list
+// scrolls by and can be fitted with a double-click on the header.
+constexpr int kMeasuredRows = 64;
+// Narrowest text column, in average characters.
+constexpr int kMinTextChars = 6;
+
+} // namespace
+
+GridView::GridView(const GridTable &table, const Shell &shell, QWidget *parent)
+    : QTableView(parent)
+    , m_shell(shell)
+    , m_model(new GridModel(table, this))
+    , m_delegate(new GridDelegate(this))
+{
+    setModel(m_model);
+    setItemDelegate(m_delegate);
+    setColumnHidden(0, true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                    | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    // Tab moves on to the next control, so the keyboard can leave the grid;
+    // the arrow keys (and Enter, when that option is on) move between cells.
+    setTabKeyNavigation(false);
+    setWordWrap(false);
+    setAlternatingRowColors(true);
+
+    QHeaderView *rows = verticalHeader();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setDefaultSectionSize(fontMetrics().height() + 8);
+    rows->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    connect(rows, &QHeaderView::sectionClicked, this,
+            [this](int section) { emit cellClicked(section + 1, 0); });
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
+        emit cellClicked(GridModel::tableRow(index), index.column());
+    });
+
+    QHeaderView *columns = horizontalHeader();
+    columns->setStretchLastSection(true);
+    columns->setHighlightSections(false);
+    columns->setResizeContentsPrecision(kMeasuredRows);
+    // Every double-click on the header row goes through Grid_Double_Click,
+    // also the one on a border that QTableView would size by itself.
+    columns->viewport()->installEventFilter(this);
+}
+
+bool GridView::eventFilter(QObject *watched, QEvent *event)
+{
+    QHeaderView *columns = horizontalHeader();
+    if (watched != columns->viewport() || event->type() != QEvent::MouseButtonDblClick)
+        return QTableView::eventFilter(watched, event);
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    if (mouse->button() != Qt::LeftButton)
+        return QTableView::eventFilter(watched, event);
+    const int x = mouse->position().toPoint().x();
+    int column = columns->logicalIndexAt(x);
+    // The border at the left of a header belongs to the column before it,
+    // the one a drag there would resize.
+    const int grip = style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, columns);
+    if (column >= 0 && x - columns->sectionViewportPosition(column) < grip)
+        column = columns->logicalIndexAt(columns->sectionViewportPosition(column) - 1);
+    if (column > 0)
+        Grid_Double_Click(*this, 0, column, m_shell);
+    return true;
+}
+
+const GridTable &GridView::table() const
+{
+    return m_model->table();
+}
+
+int GridView::currentRow() const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? GridModel::tableRow(current) : 1;
+}
+
+int GridView::currentColumn() const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() && current.column() > 0 ? current.column() : 1;
+}
+
+void GridView::setCurrentCell(int row, int column)
+{
+    const QModelIndex cell = m_model->cellIndex(row, column);
+    if (!cell.isValid())
+        return;
+    setCurrentIndex(cell);
+    scrollTo(cell);
+}
+
+void GridView::selectWholeRow(int row)
+{
+    const QModelIndex first = m_model->cellIndex(row, 1);
+    if (!first.isValid())
+        return;
+    // QTableView::selectRow selects nothing while single cells are selected
+    // one at a time, so the row is selected through the selection model.
+    selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+    selectionModel()->select(
+        QItemSelection(first, first.siblingAtColumn(m_model->columnCount() - 1)),
+        QItemSelectionModel::ClearAndSelect);
+}
+
+void GridView::fitColumns()
+{
+    const GridTable &t = table();
+    const QFontMetrics headerFont(horizontalHeader()->font());
+    const QFontMetrics cellFont(font());
+    const int headerPadding = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this)
+                              + style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, this);
+    const int cellPadding = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this)
+                            + 12;
+    // Room for a drop-down's arrow and a check box's indicator.
+    const int arrow = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) + 8;
+    const int indicator = style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this) + 12;
+    const int rows = std::min(t.rowCount(), kMeasuredRows + 1);
+
+    for (int c = 1; c < t.columnCount(); ++c) {
+        const GridTable::Column &column = t.column(c);
+        int width = headerFont.horizontalAdvance(t.cell(0, c)) + headerPadding;
+        int content = 0;
+        switch (column.kind) {
+        case GridTable::Kind::CheckBox:
+            content = indicator;
+            break;
+        case GridTable::Kind::Text:
+            content = cellFont.averageCharWidth()
+                          * (column.maxLength > 0 ? column.maxLength : kMinTextChars)
+                      + cellPadding;
+            break;
+        case GridTable::Kind::FixedList:
+        case GridTable::Kind::EditableList:
+            for (const QString &item : column.items)
+                content = std::max(content, cellFont.horizontalAdvance(item));
+            content += arrow + cellPadding;
+            break;
+        }
+        if (column.kind != GridTable::Kind::CheckBox) {
+            for (int r = 1; r < rows; ++r)
+                content = std::max(content,
+                                   cellFont.horizontalAdvance(t.cell(r, c)) + cellPadding);
+        }
+        setColumnWidth(c, std::max(width, content));
+    }
+}
+
+void GridView::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+        QTableView::keyPressEvent(event);
+        return;
+    }
+    // Enter reaches the grid also from an open editor, which has queued the
+    // commit of its value when it saw the key: the move waits for that
+    // commit, so it neither closes the editor before nor loses its value.
+    if (state() == QAbstractItemView::EditingState && m_shell.EnableJumpFieldTables) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                int key = kEnterKey;
+                Grid_Enter_Key(*this, key, m_shell);
+            },
+            Qt::QueuedConnection);
+        event->accept();
+        return;
+    }
+    int key = kEnterKey;
+    Grid_Enter_Key(*this, key, m_shell);
+    if (key == 0) {
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void Grid_Double_Click(QTableView &grid, int row, int column, const Shell &shell)
+{
+    if (shell.DoubleClickAutoSize && row == 0)
+        grid.resizeColumnToContents(column);
+}
+
+void Grid_Enter_Key(QTableView &grid, int &Key, const Shell &shell)
+{
+    if (!shell.EnableJumpFieldTables || Key != kEnterKey)
+        return;
+    QAbstractItemModel *model = grid.model();
+    const QModelIndex current = grid.currentIndex();
+    if (model && current.isValid()) {
+        // Model row r is grid row r + 1 (grid row 0 is the header row).
+        const GridCell from{current.column(), current.row() + 1};
+        const GridCell to = Grid_Enter_Move(from, model->columnCount(), model->rowCount() + 1);
+        if (to.column != from.column || to.row != from.row) {
+            const QModelIndex next = model->index(to.row - 1, to.column);
+            grid.setCurrentIndex(next);
+            grid.scrollTo(next);
+        }
+    }
+    Key = 0;
+}

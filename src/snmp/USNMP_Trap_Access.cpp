@@ -1,0 +1,106 @@
+#include "snmp/USNMP_Trap_Access.h"
+
+#include "base/BrevantError.h"
+#include "base/Prompts.h"
+#include "grid/GridModel.h"
+#include "grid/GridView.h"
+#include "shell/Shell.h"
+#include "snmp/SnmpAccessList.h"
+#include "snmp/SnmpCheck.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QTabWidget>
+
+namespace {
+
+const AccessListDialog::Names kNames = {"FSNMP_Trap_Access", "TS_SNMP_Read", "ACG_SNMP_Read",
+                                        "TS_SNMP_Write", "ACG_SNMP_Write"};
+
+const AccessListDialog::Texts kTexts = {
+    2200, 2201,                         // caption, title
+    2202, 2203, 2204, 2205, 2206, 2207, // OK, Cancel, Delete, Insert, Copy, Paste Row
+    2210, 2211, 2212, 2213, 2214, 2215, // their hints
+    2208, 2209,                         // SNMP Read, SNMP Write
+};
+
+} // namespace
+
+TFSNMP_Trap_Access::TFSNMP_Trap_Access(Shell &shell, QWidget *parent)
+    : AccessListDialog(shell, AccessList::SnmpRead, AccessList::SnmpWrite, kNames, kTexts,
+                       parent)
+    , TS_SNMP_Read(readPage())
+    , TS_SNMP_Write(writePage())
+    , ACG_SNMP_Read(readGrid())
+    , ACG_SNMP_Write(writeGrid())
+{
+    FormCreate();
+}
+
+void TFSNMP_Trap_Access::FormCreate()
+{
+    L_SW_Code->setText(QString::fromLatin1(Shell::SoftwareCode));
+    PageControl1->setCurrentWidget(TS_SNMP_Read);
+    for (GridView *grid : {ACG_SNMP_Read, ACG_SNMP_Write}) {
+        connect(grid->gridModel(), &GridModel::checkBoxClicked, this,
+                [this, grid](int row, int column) {
+                    ACG_SNMP_ReadCheckBoxClick(grid, column, row);
+                });
+    }
+    Set_Lang();
+}
+
+void TFSNMP_Trap_Access::Set_Lang()
+{
+    Hint_SNMP_Read = accessHeaderHints(AccessList::SnmpRead, m_shell.TextTable);
+    Hint_SNMP_Write = accessHeaderHints(AccessList::SnmpWrite, m_shell.TextTable);
+    applyTexts(Hint_SNMP_Read, Hint_SNMP_Write);
+}
+
+bool TFSNMP_Trap_Access::FormShow()
+{
+    GridTable read = ACG_SNMP_Read->table();
+    GridTable write = ACG_SNMP_Write->table();
+    try {
+        // Resets every row, reads the document when there is one and
+        // numbers the enabled rows.
+        readSnmpTrapFile(m_shell.SnmpTrapFile, read, write);
+    } catch (const BrevantError &e) {
+        m_shell.prompts->error(e.text());
+        return false;
+    }
+    // The page last shown stays active.
+    NByte_IN = SnmpDataArrayBytes;
+    NByte_OUT = SnmpDataArrayBytes;
+    showLists(read, write);
+    return true;
+}
+
+bool TFSNMP_Trap_Access::Controllo_dati()
+{
+    const std::optional<AccessFault> fault =
+        ::Controllo_dati(ACG_SNMP_Read->table(), ACG_SNMP_Write->table(), m_shell.TextTable);
+    if (!fault)
+        return true;
+    showFault(*fault);
+    return false;
+}
+
+void TFSNMP_Trap_Access::ACG_SNMP_ReadCheckBoxClick(GridView *grid, int ACol, int ARow)
+{
+    Q_UNUSED(ARow);
+    if (ACol == SnmpReadCol::Enable)
+        grid->gridModel()->modify([](GridTable &table) { Index_Row_Build(table); });
+}
+
+void TFSNMP_Trap_Access::writeDocument()
+{
+    writeSnmpTrapFile(m_shell.SnmpTrapFile, ACG_SNMP_Read->table(), ACG_SNMP_Write->table());
+}
+
+void TFSNMP_Trap_Access::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        Set_Lang();
+    AccessListDialog::changeEvent(event);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "grid/AccessListDialog.h"
+
+#include <QStringList>
+#include <QtGlobal>
+
+class GridView;
+
+// The SNMP access-list editor: the read list (values a manager reads, also
+// sent as traps) and the write list of SNMP_Trap.xml, each on its own page.
+// Column 0 numbers the enabled rows, as the MIB numbers their objects. Every
+// opening rebuilds both grids from the document; OK validates every enabled
+// row and the descriptions, and writes the document only when all pass.
+class TFSNMP_Trap_Access : public AccessListDialog
+{
+    Q_OBJECT
+public:
+    explicit TFSNMP_Trap_Access(Shell &shell, QWidget *parent = nullptr);
+
+    void Set_Lang();
+    bool FormShow() override;
+    bool Controllo_dati() override;
+
+    // A check box of either grid was clicked: a click on Enable (column 1)
+    // renumbers that grid's column 0.
+    void ACG_SNMP_ReadCheckBoxClick(GridView *grid, int ACol, int ARow);
+    QString SGA_GridHint(const GridView *grid, int ARow, int ACol) const
+    {
+        return GridHint(grid, ARow, ACol);
+    }
+
+    QWidget *TS_SNMP_Read = nullptr;
+    QWidget *TS_SNMP_Write = nullptr;
+    GridView *ACG_SNMP_Read = nullptr;
+    GridView *ACG_SNMP_Write = nullptr;
+
+    // Header hints of columns 1.. of each grid, filled by Set_Lang.
+    QStringList Hint_SNMP_Read;
+    QStringList Hint_SNMP_Write;
+    // Sizes of the converter's internal data array that bound Position.
+    qint32 NByte_IN = SnmpDataArrayBytes;
+    qint32 NByte_OUT = SnmpDataArrayBytes;
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void writeDocument() override;
+
+private:
+    void FormCreate();
+};

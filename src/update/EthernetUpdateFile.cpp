@@ -1,0 +1,175 @@
+#include "update/EthernetUpdateFile.h"
+
+#include "base/BrevantError.h"
+#include "base/DocumentFiles.h"
+#include "base/UComon.h"
+
+#include <QDir>
+
+#include <array>
+
+namespace EthernetUpdate {
+
+namespace {
+
+constexpr const char *kRoot = "Ethernet_Update";
+constexpr const char *kBootPort = "2008";
+constexpr const char *kBootPortSec = "2007";
+
+// The three kinds of transfer and their device memory places.
+struct OperationKind
+{
+    const char *startAddress;
+    const char *bankType;
+    const char *writeCss;
+};
+constexpr OperationKind kFirmware{"0x8000", "1", "1"};
+constexpr OperationKind kConfigurationPart1{"0x07000", "2", "0"};
+constexpr OperationKind kConfigurationPart2{"0x80000", "2", "0"};
+
+void addText(QDomDocument &doc, QDomElement &parent, const char *name, const QString &text)
+{
+    QDomElement e = doc.createElement(QLatin1String(name));
+    if (!text.isEmpty())
+        e.appendChild(doc.createTextNode(text));
+    parent.appendChild(e);
+}
+
+void addText(QDomDocument &doc, QDomElement &parent, const char *name, const char *text)
+{
+    addText(doc, parent, name, QLatin1String(text));
+}
+
+void addOperation(QDomDocument &doc, QDomElement &operations, const OperationKind &kind,
+                  const QString &fileName, bool readBack, bool goToAppAfter)
+{
+    const char *zero = "0";
+    QDomElement op = doc.createElement(QStringLiteral("Operation"));
+    addText(doc, op, "Ope_Protection_Enabled", "");
+    addText(doc, op, "Ope_GoToBoot_Before", zero);
+    addText(doc, op, "Ope_GoToApp_Before", zero);
+    addText(doc, op, "Ope_IP_Address", "");
+    addText(doc, op, "Ope_Port", kBootPort);
+    addText(doc, op, "Ope_Port_Sec", kBootPortSec);
+    addText(doc, op, "Ope_Erase_Memory", zero);
+    addText(doc, op, "Ope_FileName", QDir::toNativeSeparators(fileName));
+    addText(doc, op, "Ope_Start_Address", kind.startAddress);
+    addText(doc, op, "Ope_Memory_Type", zero);
+    addText(doc, op, "Ope_Bank_Type", kind.bankType);
+    addText(doc, op, "Ope_Read_Back", readBack ? "1" : zero);
+    addText(doc, op, "Ope_Write_CSS", kind.writeCss);
+    addText(doc, op, "Ope_Address_CSS", "0x07A00");
+    addText(doc, op, "Ope_Command_CSS", "0x02");
+    addText(doc, op, "Ope_Write_Internal_Data", zero);
+    addText(doc, op, "Ope_WID_Address", "0x07810");
+    addText(doc, op, "Ope_WID_Command", "0x02");
+    addText(doc, op, "Ope_WID_Data", "0x00, 0x00, 0x00, 0x01");
+    addText(doc, op, "Ope_GoToApp_After", goToAppAfter ? "1" : zero);
+    operations.appendChild(op);
+}
+
+QString childText(const QDomElement &parent, const char *name)
+{
+    return parent.firstChildElement(QLatin1String(name)).text();
+}
+
+} // namespace
+
+QString updaterProgramPath(const QString &dir)
+{
+#ifdef Q_OS_WIN
+    return QDir(dir).filePath(QStringLiteral("Ethernet_Update.exe"));
+#else
+    return QDir(dir).filePath(QStringLiteral("Ethernet_Update"));
+#endif
+}
+
+QDomDocument buildUpdateFile(const UpdateRequest &request)
+{
+    const QString firmware =
+        QDir(request.masterDir).filePath(QLatin1String(FirmwareFileName));
+    const QString bank1 = QDir(request.projectDir).filePath(QStringLiteral("bin/bank1.bin"));
+    const QString bank2 = QDir(request.projectDir).filePath(QStringLiteral("bin/bank2.bin"));
+    const QString file = QLatin1String(UpdateFileName);
+    requireXmlText(file, QStringLiteral("the device address"), request.deviceAddress);
+    for (const QString &path : {firmware, bank1, bank2})
+        requireXmlText(file, QStringLiteral("the file name %1").arg(path), path);
+
+    QDomDocument doc;
+    QDomElement root = doc.createElement(QLatin1String(kRoot));
+    doc.appendChild(root);
+    addText(doc, root, "Version", "1000");
+    addText(doc, root, "Title", "Vantrel - RI40913 Ethernet Update");
+    addText(doc, root, "IP_Address_Dev", request.deviceAddress);
+    addText(doc, root, "Application_Port", "10000");
+    addText(doc, root, "Boot_Port", kBootPort);
+    addText(doc, root, "Boot_Port_Sec", kBootPortSec);
+    addText(doc, root, "Address_Protection", "0x07800");
+    QDomElement protections = doc.createElement(QStringLiteral("Protections"));
+    addText(doc, protections, "Protection", "0x4B7");
+    root.appendChild(protections);
+
+    QDomElement operations = doc.createElement(QStringLiteral("Operations"));
+    const bool firmwareOnly = request.option == UpdateOption::Firmware;
+    if (request.option != UpdateOption::Configuration)
+        addOperation(doc, operations, kFirmware, firmware, request.readBack, firmwareOnly);
+    if (!firmwareOnly) {
+        addOperation(doc, operations, kConfigurationPart1, bank1, request.readBack, false);
+        addOperation(doc, operations, kConfigurationPart2, bank2, request.readBack, true);
+    }
+    root.appendChild(operations);
+    return doc;
+}
+
+void writeUpdateFile(const QString &path, const UpdateRequest &request)
+{
+    saveFileAtomically(path, buildUpdateFile(request).toByteArray(-1));
+}
+
+UpdatePlan readUpdateFile(const QString &path)
+{
+    const QDomDocument doc = parseXmlDocument(path, readWholeFile(path));
+    const QDomElement root = doc.documentElement();
+    auto fault = [&path](const QString &what) {
+        return BrevantError(QStringLiteral("%1: %2").arg(displayPath(path), what));
+    };
+    if (root.tagName() != QLatin1String(kRoot))
+        throw fault(QStringLiteral("the root element is not %1").arg(QLatin1String(kRoot)));
+
+    UpdatePlan plan;
+    plan.title = childText(root, "Title");
+    const QString address = childText(root, "IP_Address_Dev");
+    std::array<quint8, 4> octets{};
+    if (!IP_Text_To_Bytes(address, octets))
+        throw fault(QStringLiteral("\"%1\" is not an IPv4 device address").arg(address));
+    plan.deviceAddress = QStringLiteral("%1.%2.%3.%4")
+                             .arg(octets[0])
+                             .arg(octets[1])
+                             .arg(octets[2])
+                             .arg(octets[3]);
+
+    const QDomElement operations = root.firstChildElement(QStringLiteral("Operations"));
+    int number = 0;
+    for (QDomElement e = operations.firstChildElement(QStringLiteral("Operation")); !e.isNull();
+         e = e.nextSiblingElement(QStringLiteral("Operation"))) {
+        ++number;
+        UpdateOperation op;
+        op.fileName = QDir::fromNativeSeparators(childText(e, "Ope_FileName"));
+        op.remoteName = childText(e, "Ope_Start_Address");
+        const auto port = parseNumber(childText(e, "Ope_Port"));
+        op.readBack = childText(e, "Ope_Read_Back") == QLatin1String("1");
+        if (op.fileName.isEmpty())
+            throw fault(QStringLiteral("operation %1 names no file").arg(number));
+        if (op.remoteName.isEmpty())
+            throw fault(QStringLiteral("operation %1 names no start address").arg(number));
+        if (!port || *port < 1 || *port > 65535)
+            throw fault(QStringLiteral("operation %1 names no port from 1 to 65535").arg(number));
+        op.port = quint16(*port);
+        plan.operations.append(op);
+    }
+    if (plan.operations.isEmpty())
+        throw fault(QStringLiteral("lists no operation"));
+    return plan;
+}
+
+} // namespace EthernetUpdate

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QDomDocument>
+#include <QList>
+#include <QString>
+
+// Ethernet_Update.xml: the list of transfer operations the configurator
+// hands to the updater program beside the executable. The configurator
+// writes it; the updater (tools/updater) reads it.
+namespace EthernetUpdate {
+
+inline constexpr const char *UpdateFileName = "Ethernet_Update.xml";
+// The firmware file that comes with the configurator in MASTER.
+inline constexpr const char *FirmwareFileName = "Der40913.sim";
+
+// The updater program's file name in dir: Ethernet_Update, with ".exe" on
+// Windows.
+QString updaterProgramPath(const QString &dir);
+
+// What the update sends; the values are the indexes of the update dialog's
+// option list.
+enum class UpdateOption {
+    FirmwareAndConfiguration = 0,
+    Firmware = 1,
+    Configuration = 2,
+};
+
+struct UpdateRequest
+{
+    QString deviceAddress; // written as given, e.g. "192.168.2.205"
+    UpdateOption option = UpdateOption::FirmwareAndConfiguration;
+    bool readBack = true;
+    QString masterDir;     // where the firmware file lies
+    QString projectDir;    // the active configuration; its bin/ holds the images
+};
+
+// The whole update file: the fixed device settings, then one operation for
+// the firmware and/or two for the configuration images (bank1.bin, bank2.bin),
+// the last one telling the device to start its application afterwards. File
+// paths carry the system's own separators. Throws BrevantError when a path
+// holds a character an XML document cannot hold.
+QDomDocument buildUpdateFile(const UpdateRequest &request);
+
+// Builds the update file and replaces path with it (QSaveFile). Throws
+// BrevantError naming the file when it cannot be written.
+void writeUpdateFile(const QString &path, const UpdateRequest &request);
+
+// One transfer as the updater performs it: send fileName to the device's
+// TFTP server on port, naming the remote file remoteName (the start address
+// in device memory), and read it back when readBack is set.
+struct UpdateOperation
+{
+    QString fileName;   // local path, '/' separators
+    QString remoteName; // "Ope_Start_Address", e.g. "0x07000"
+    quint16 port = 0;
+    bool readBack = false;
+};
+
+struct UpdatePlan
+{
+    QString title;
+    QString deviceAddress; // dotted IPv4, normalised ("192.168.2.205")
+    QList<UpdateOperation> operations;
+};
+
+// Reads an update file. Throws BrevantError naming the file when it cannot
+// be read or parsed, has another root, names no usable IPv4 device address,
+// lists no operation, or an operation lacks its file name or start address or
+// names a port outside 1 to 65535.
+UpdatePlan readUpdateFile(const QString &path);
+
+} // namespace EthernetUpdate

@@ -1,0 +1,336 @@
+#include "update/UBoot.h"
+
+#include "base/BrevantError.h"
+#include "base/DialogStyle.h"
+#include "base/ProgramLauncher.h"
+#include "base/Prompts.h"
+#include "base/UComon.h"
+#include "shell/Shell.h"
+#include "update/EthernetUpdateFile.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStyle>
+#include <QThread>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace {
+
+constexpr int kDialogWidth = 460;
+constexpr int kReceiveTimeoutMs = 400;
+constexpr int kPacketSize = 1024;
+constexpr int kCheckWindowMs = 5000;
+constexpr int kAnswersWanted = 2;
+
+// Texts of the controls.
+constexpr int kCaption = 1002;
+constexpr int kDescription = 1003;
+constexpr int kAddressLabel = 1006;
+constexpr int kOptionLabel = 1014;
+constexpr int kFirstOption = 1015; // 1015 to 1017
+constexpr int kReadBack = 1018;
+constexpr int kCancel = 1019;
+constexpr int kUpdate = 1020;
+constexpr int kFirstOctetHint = 1021; // 1021 to 1024
+constexpr int kOptionsHint = 1032;
+constexpr int kReadBackHint = 1033;
+constexpr int kCancelHint = 1034;
+constexpr int kUpdateHint = 1035;
+constexpr int kDeviceNotFound = 1036;
+constexpr int kCheckAddress = 1037;
+
+QLineEdit *octetEdit(QWidget *parent, const char *name)
+{
+    auto *e = new QLineEdit(QStringLiteral("0"), parent);
+    e->setObjectName(QLatin1String(name));
+    e->setAlignment(Qt::AlignCenter);
+    e->setFixedWidth(56);
+    return e;
+}
+
+QLabel *dotLabel(QWidget *parent)
+{
+    auto *l = new QLabel(QStringLiteral("."), parent);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+} // namespace
+
+TFBoot::TFBoot(Shell &shell, QWidget *parent)
+    : QDialog(parent)
+    , m_shell(shell)
+{
+    setObjectName(QStringLiteral("FBoot"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                   | Qt::CustomizeWindowHint);
+
+    const TitleLabels title = createTitleLabels(this, kDialogTitleScale);
+    L_SW_Code = title.code;
+    L_SW_Desc = title.description;
+
+    L_IP_Address = new QLabel(this);
+    L_IP_Address->setObjectName(QStringLiteral("L_IP_Address"));
+    E_IP1 = octetEdit(this, "E_IP1");
+    E_IP2 = octetEdit(this, "E_IP2");
+    E_IP3 = octetEdit(this, "E_IP3");
+    E_IP4 = octetEdit(this, "E_IP4");
+    L_IP_Address->setBuddy(E_IP1);
+
+    L_Update_Option = new QLabel(this);
+    L_Update_Option->setObjectName(QStringLiteral("L_Update_Option"));
+    CB_Update_Options = new QComboBox(this);
+    CB_Update_Options->setObjectName(QStringLiteral("CB_Update_Options"));
+    L_Update_Option->setBuddy(CB_Update_Options);
+    CB_Update_Option_Read_Back = new QCheckBox(this);
+    CB_Update_Option_Read_Back->setObjectName(QStringLiteral("CB_Update_Option_Read_Back"));
+
+    Btn_Cancel = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
+                                 QString(), this);
+    Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
+    Btn_Update = new QPushButton(style()->standardIcon(QStyle::SP_ArrowUp), QString(), this);
+    Btn_Update->setObjectName(QStringLiteral("Btn_Update"));
+    // Enter in an address edit does not start an update by itself.
+    Btn_Cancel->setAutoDefault(false);
+    Btn_Update->setAutoDefault(false);
+
+    for (QLineEdit *e : {E_IP1, E_IP2, E_IP3, E_IP4})
+        e->installEventFilter(this);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &TFBoot::reject);
+    connect(Btn_Update, &QPushButton::clicked, this, [this] { Btn_UpdateClick(); });
+
+    // Four bands from the top: title, address, options, buttons.
+    auto *address = new QHBoxLayout;
+    address->addWidget(E_IP1);
+    address->addWidget(dotLabel(this));
+    address->addWidget(E_IP2);
+    address->addWidget(dotLabel(this));
+    address->addWidget(E_IP3);
+    address->addWidget(dotLabel(this));
+    address->addWidget(E_IP4);
+    address->addStretch(1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(Btn_Cancel);
+    buttons->addWidget(Btn_Update);
+
+    auto *layout = new QVBoxLayout(this);
+    // A fixed width, wider only when a translation needs it; the height of
+    // the four bands.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addStrut(kDialogWidth);
+    layout->addWidget(L_SW_Code);
+    layout->addWidget(L_SW_Desc);
+    layout->addSpacing(14);
+    layout->addWidget(L_IP_Address);
+    layout->addLayout(address);
+    layout->addSpacing(14);
+    layout->addWidget(L_Update_Option);
+    layout->addWidget(CB_Update_Options);
+    layout->addWidget(CB_Update_Option_Read_Back);
+    layout->addSpacing(14);
+    layout->addLayout(buttons);
+
+    L_SW_Code->setText(QString::fromLatin1(Shell::SoftwareCode));
+    Set_Lang();
+}
+
+void TFBoot::Set_Lang()
+{
+    const ::TextTable &t = m_shell.TextTable;
+    setWindowTitle(t.get(kCaption));
+    L_SW_Desc->setText(t.get(kDescription));
+    L_IP_Address->setText(t.get(kAddressLabel));
+    QLineEdit *edits[] = {E_IP1, E_IP2, E_IP3, E_IP4};
+    for (int i = 0; i < 4; ++i) {
+        edits[i]->setToolTip(t.get(kFirstOctetHint + i));
+        // Four edits share one label; each is named by its own hint.
+        edits[i]->setAccessibleName(t.get(kFirstOctetHint + i));
+    }
+    L_Update_Option->setText(t.get(kOptionLabel));
+    CB_Update_Options->clear();
+    for (int i = 0; i < 3; ++i)
+        CB_Update_Options->addItem(t.get(kFirstOption + i));
+    CB_Update_Options->setCurrentIndex(0);
+    CB_Update_Options->setToolTip(t.get(kOptionsHint));
+    CB_Update_Option_Read_Back->setText(t.get(kReadBack));
+    CB_Update_Option_Read_Back->setToolTip(t.get(kReadBackHint));
+    Btn_Cancel->setText(t.get(kCancel));
+    Btn_Cancel->setToolTip(t.get(kCancelHint));
+    Btn_Update->setText(t.get(kUpdate));
+    Btn_Update->setToolTip(t.get(kUpdateHint));
+    fitToContentAndCentre(this);
+}
+
+void TFBoot::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TFBoot::FormShow()
+{
+    Set_Lang();
+    L_SW_Code->setText(QString::fromLatin1(Shell::SoftwareCode));
+    std::array<QString, 4> parts;
+    if (!m_shell.LastIpAddress.isEmpty() && Split_IP_Text(m_shell.LastIpAddress, parts)) {
+        E_IP1->setText(parts[0]);
+        E_IP2->setText(parts[1]);
+        E_IP3->setText(parts[2]);
+        E_IP4->setText(parts[3]);
+    }
+    if (m_shell.UpdateOptionIndex >= 0 && m_shell.UpdateOptionIndex < CB_Update_Options->count())
+        CB_Update_Options->setCurrentIndex(m_shell.UpdateOptionIndex);
+    CB_Update_Option_Read_Back->setChecked(m_shell.UpdateReadBack);
+    if (E_IP1->isEnabled())
+        E_IP1->setFocus();
+}
+
+bool TFBoot::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->text() == QLatin1String(".")) {
+        // The dot is never typed into an address edit; in the first three it
+        // moves on to the next one.
+        QLineEdit *next = nullptr;
+        if (watched == E_IP1)
+            next = E_IP2;
+        else if (watched == E_IP2)
+            next = E_IP3;
+        else if (watched == E_IP3)
+            next = E_IP4;
+        if (next && next->isEnabled() && next->isVisible())
+            next->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+QString TFBoot::addressText() const
+{
+    return QStringList{E_IP1->text(), E_IP2->text(), E_IP3->text(), E_IP4->text()}.join(u'.');
+}
+
+void TFBoot::setBusy(bool busy)
+{
+    m_busy = busy;
+    Btn_Update->setEnabled(!busy);
+    Btn_Cancel->setEnabled(!busy);
+}
+
+void TFBoot::reject()
+{
+    if (!m_busy)
+        QDialog::reject();
+}
+
+void TFBoot::Btn_UpdateClick()
+{
+    if (m_busy)
+        return;
+    setBusy(true);
+    const bool answered = Send_Ping();
+    if (answered) {
+        m_shell.LastIpAddress = addressText();
+        m_shell.UpdateOptionIndex = CB_Update_Options->currentIndex();
+        m_shell.UpdateReadBack = CB_Update_Option_Read_Back->isChecked();
+        try {
+            Compile_XML_Parameter_New_Boot();
+            const LaunchResult launch = m_shell.launcher->Start_Program(
+                EthernetUpdate::updaterProgramPath(m_shell.ExeDir), QString(), 0);
+            if (launch.outcome == LaunchResult::Outcome::NotStarted)
+                m_shell.prompts->error(launch.error);
+        } catch (const BrevantError &e) {
+            m_shell.prompts->error(e.text());
+        }
+        // Clicks made while the updater ran reach the disabled buttons here
+        // and are dropped, so they cannot start a second update.
+        QCoreApplication::processEvents();
+    } else if (ping_res == 2) {
+        m_shell.prompts->warning(m_shell.TextTable.get(kDeviceNotFound));
+    } else {
+        QString text = m_shell.TextTable.get(kCheckAddress);
+        // The address is not to blame when the system refuses ICMP.
+        if (m_pingFailure == IcmpError::Kind::NoSocket)
+            text += QLatin1Char('\n') + m_pingFailureText;
+        m_shell.prompts->error(text);
+    }
+    setBusy(false);
+}
+
+void TFBoot::PingReply(int BytesReceived)
+{
+    ping_res = BytesReceived > 0 ? 1 : 2;
+}
+
+bool TFBoot::Send_Ping()
+{
+    ping_res = 0;
+    m_pingFailure.reset();
+    m_pingFailureText.clear();
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+
+    IcmpEcho &icmp = *m_shell.icmp;
+    icmp.Host = addressText();
+    icmp.ReceiveTimeout = kReceiveTimeoutMs;
+    icmp.PacketSize = kPacketSize;
+    icmp.OnReply = [this](int bytes) { PingReply(bytes); };
+    bool result = false;
+    try {
+        int answers = 0;
+        do {
+            QElapsedTimer sinceRequest;
+            sinceRequest.start();
+            icmp.Ping();
+            do {
+                QThread::msleep(10);
+                QCoreApplication::processEvents();
+            } while (ping_res == 0 && sinceRequest.elapsed() <= kReceiveTimeoutMs);
+            if (ping_res == 1)
+                ++answers;
+        } while (answers < kAnswersWanted && sinceStart.elapsed() <= kCheckWindowMs);
+        result = ping_res == 1;
+    } catch (const IcmpError &e) {
+        m_pingFailure = e.kind();
+        m_pingFailureText = e.text();
+    }
+    icmp.OnReply = nullptr;
+    return result;
+}
+
+void TFBoot::Compile_XML_Parameter_New_Boot()
+{
+    EthernetUpdate::UpdateRequest request;
+    request.deviceAddress = addressText();
+    request.option = EthernetUpdate::UpdateOption(CB_Update_Options->currentIndex());
+    request.readBack = CB_Update_Option_Read_Back->isChecked();
+    request.masterDir = m_shell.MasterDir;
+    request.projectDir = m_shell.ProjectDir;
+    EthernetUpdate::writeUpdateFile(
+        QDir(m_shell.ExeDir).filePath(QLatin1String(EthernetUpdate::UpdateFileName)), request);
+}
+
+void TFBoot::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        Set_Lang();
+    QDialog::changeEvent(event);
+}

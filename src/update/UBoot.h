@@ -1,0 +1,77 @@
+#pragma once
+
+#include "base/IcmpEchoClient.h"
+
+#include <QDialog>
+
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+struct Shell;
+
+// The device update: the user enters the converter's address and chooses
+// firmware, configuration or both and whether the device reads the data
+// back. Execute Update Firmware checks with ICMP echo requests that the
+// device answers, writes Ethernet_Update.xml beside the executable and runs
+// the updater program, waiting for its end (150 s at most).
+class TFBoot : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFBoot(Shell &shell, QWidget *parent = nullptr);
+
+    void Set_Lang();
+    void FormShow();
+    void Btn_UpdateClick();
+    // Pings the address in the four edits; true when the latest request was
+    // answered. Up to two answers, within about 5 s.
+    bool Send_Ping();
+    // The reply event of the ICMP client.
+    void PingReply(int BytesReceived);
+    // Writes ExeDir/Ethernet_Update.xml from the dialog's state. Throws
+    // BrevantError when it cannot be written.
+    void Compile_XML_Parameter_New_Boot();
+
+    // The four edit texts joined by "." (as typed).
+    QString addressText() const;
+
+    // 1: update over Ethernet, the only mode this dialog has.
+    int Form_Type = 1;
+    // 0: no reply event yet; 1: the latest request was answered; 2: it was not.
+    int ping_res = 0;
+
+    QLabel *L_SW_Code = nullptr;
+    QLabel *L_SW_Desc = nullptr;
+    QLabel *L_IP_Address = nullptr;
+    QLineEdit *E_IP1 = nullptr;
+    QLineEdit *E_IP2 = nullptr;
+    QLineEdit *E_IP3 = nullptr;
+    QLineEdit *E_IP4 = nullptr;
+    QLabel *L_Update_Option = nullptr;
+    QComboBox *CB_Update_Options = nullptr;
+    QCheckBox *CB_Update_Option_Read_Back = nullptr;
+    QPushButton *Btn_Cancel = nullptr;
+    QPushButton *Btn_Update = nullptr;
+
+public slots:
+    // The dialog cannot be closed while an update runs.
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void setBusy(bool busy);
+
+    Shell &m_shell;
+    bool m_busy = false;
+    // Why the latest Send_Ping could not ask the device, when it could not.
+    std::optional<IcmpError::Kind> m_pingFailure;
+    QString m_pingFailureText;
+};

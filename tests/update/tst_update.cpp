@@ -1,0 +1,406 @@
+// The device update without its dialog: the update file, the ICMP echo
+// client against 127.0.0.1, the program launcher, and the updater program
+// against a real TFTP server on 127.0.0.1.
+
+#include "TestFiles.h"
+#include "TftpServer.h"
+
+#include "base/BrevantError.h"
+#include "base/IcmpEchoClient.h"
+#include "base/ProgramLauncher.h"
+#include "update/EthernetUpdateFile.h"
+
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUdpSocket>
+
+#include <optional>
+#include <utility>
+
+using namespace EthernetUpdate;
+
+namespace {
+
+using Pairs = QList<std::pair<QString, QString>>;
+
+// Name and text of every child element of e, in order.
+Pairs childTexts(const QDomElement &e)
+{
+    Pairs out;
+    for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
+        out.append({c.tagName(), c.text()});
+    return out;
+}
+
+// The 20 elements an operation of the given kind must hold.
+Pairs expectedOperation(const QString &kind, const QString &file, bool readBack, bool last)
+{
+    const bool firmware = kind == QLatin1String("firmware");
+    const QString start = firmware ? QStringLiteral("0x8000")
+        : kind == QLatin1String("bank1") ? QStringLiteral("0x07000")
+                                         : QStringLiteral("0x80000");
+    return {
+        {"Ope_Protection_Enabled", ""},
+        {"Ope_GoToBoot_Before", "0"},
+        {"Ope_GoToApp_Before", "0"},
+        {"Ope_IP_Address", ""},
+        {"Ope_Port", "2008"},
+        {"Ope_Port_Sec", "2007"},
+        {"Ope_Erase_Memory", "0"},
+        {"Ope_FileName", file},
+        {"Ope_Start_Address", start},
+        {"Ope_Memory_Type", "0"},
+        {"Ope_Bank_Type", firmware ? "1" : "2"},
+        {"Ope_Read_Back", readBack ? "1" : "0"},
+        {"Ope_Write_CSS", firmware ? "1" : "0"},
+        {"Ope_Address_CSS", "0x07A00"},
+        {"Ope_Command_CSS", "0x02"},
+        {"Ope_Write_Internal_Data", "0"},
+        {"Ope_WID_Address", "0x07810"},
+        {"Ope_WID_Command", "0x02"},
+        {"Ope_WID_Data", "0x00, 0x00, 0x00, 0x01"},
+        {"Ope_GoToApp_After", last ? "1" : "0"},
+    };
+}
+
+// A UDP port on 127.0.0.1 that nothing uses right now.
+quint16 freeUdpPort()
+{
+    QUdpSocket s;
+    s.bind(QHostAddress::LocalHost, 0);
+    return s.localPort();
+}
+
+} // namespace
+
+class TestUpdate : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void updateFile_data();
+    void updateFile();
+    void updateFileReadBack();
+    void updateFileRefused_data();
+    void updateFileRefused();
+    void pingLoopback();
+    void pingUnusableAddress_data();
+    void pingUnusableAddress();
+    void launcher();
+    void updater_data();
+    void updater();
+};
+
+void TestUpdate::updateFile_data()
+{
+    QTest::addColumn<int>("option");
+    QTest::addColumn<bool>("readBack");
+    QTest::addColumn<QStringList>("kinds");
+    const QStringList all{"firmware", "bank1", "bank2"};
+    for (bool readBack : {true, false}) {
+        const char *rb = readBack ? "read-back on" : "read-back off";
+        QTest::addRow("Firmware + Configuration, %s", rb) << 0 << readBack << all;
+        QTest::addRow("Firmware, %s", rb) << 1 << readBack << QStringList{"firmware"};
+        QTest::addRow("Configuration, %s", rb)
+            << 2 << readBack << QStringList{"bank1", "bank2"};
+    }
+}
+
+// The element tree the updater reads: fixed settings in order, then one
+// operation per file, the last one starting the device's application.
+void TestUpdate::updateFile()
+{
+    QFETCH(int, option);
+    QFETCH(bool, readBack);
+    QFETCH(QStringList, kinds);
+    QTemporaryDir dir;
+    UpdateRequest request;
+    request.deviceAddress = QStringLiteral("192.168.2.205");
+    request.option = UpdateOption(option);
+    request.readBack = readBack;
+    request.masterDir = dir.filePath(QStringLiteral("MASTER"));
+    request.projectDir = dir.filePath(QStringLiteral("PROJECTS/Plant"));
+    const QString path = dir.filePath(QLatin1String(UpdateFileName));
+    writeUpdateFile(path, request);
+
+    QDomDocument doc;
+    QVERIFY(doc.setContent(readFileBytes(path)));
+    const QDomElement root = doc.documentElement();
+    QCOMPARE(root.tagName(), QStringLiteral("Ethernet_Update"));
+    QStringList names;
+    for (const auto &[name, text] : childTexts(root))
+        names.append(name);
+    QCOMPARE(names, (QStringList{"Version", "Title", "IP_Address_Dev", "Application_Port",
+                                 "Boot_Port", "Boot_Port_Sec", "Address_Protection",
+                                 "Protections", "Operations"}));
+    const Pairs settings{
+        {"Version", "1000"},
+        {"Title", "Vantrel - RI40913 Ethernet Update"},
+        {"IP_Address_Dev", "192.168.2.205"},
+        {"Application_Port", "10000"},
+        {"Boot_Port", "2008"},
+        {"Boot_Port_Sec", "2007"},
+        {"Address_Protection", "0x07800"},
+    };
+    QCOMPARE(childTexts(root).mid(0, 7), settings);
+    QCOMPARE(childTexts(root.firstChildElement("Protections")),
+             (Pairs{{"Protection", "0x4B7"}}));
+
+    const QHash<QString, QString> files{
+        {"firmware", QDir::toNativeSeparators(request.masterDir + "/Der40913.sim")},
+        {"bank1", QDir::toNativeSeparators(request.projectDir + "/bin/bank1.bin")},
+        {"bank2", QDir::toNativeSeparators(request.projectDir + "/bin/bank2.bin")},
+    };
+    QList<Pairs> operations;
+    const QDomElement ops = root.firstChildElement("Operations");
+    for (QDomElement op = ops.firstChildElement(); !op.isNull(); op = op.nextSiblingElement()) {
+        QCOMPARE(op.tagName(), QStringLiteral("Operation"));
+        operations.append(childTexts(op));
+    }
+    QCOMPARE(operations.size(), kinds.size());
+    for (int i = 0; i < kinds.size(); ++i) {
+        QCOMPARE(operations.at(i), expectedOperation(kinds.at(i), files.value(kinds.at(i)),
+                                                     readBack, i == kinds.size() - 1));
+    }
+}
+
+// The updater's reading of what the configurator wrote.
+void TestUpdate::updateFileReadBack()
+{
+    QTemporaryDir dir;
+    UpdateRequest request;
+    request.deviceAddress = QStringLiteral("10.0.0.7");
+    request.option = UpdateOption::FirmwareAndConfiguration;
+    request.readBack = false;
+    request.masterDir = dir.filePath(QStringLiteral("MASTER"));
+    request.projectDir = dir.filePath(QStringLiteral("PROJECTS/Plant"));
+    const QString path = dir.filePath(QLatin1String(UpdateFileName));
+    writeUpdateFile(path, request);
+
+    const UpdatePlan plan = readUpdateFile(path);
+    QCOMPARE(plan.title, QStringLiteral("Vantrel - RI40913 Ethernet Update"));
+    QCOMPARE(plan.deviceAddress, QStringLiteral("10.0.0.7"));
+    QCOMPARE(plan.operations.size(), 3);
+    const QStringList files{request.masterDir + "/Der40913.sim",
+                            request.projectDir + "/bin/bank1.bin",
+                            request.projectDir + "/bin/bank2.bin"};
+    const QStringList remote{"0x8000", "0x07000", "0x80000"};
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(plan.operations.at(i).fileName, files.at(i));
+        QCOMPARE(plan.operations.at(i).remoteName, remote.at(i));
+        QCOMPARE(plan.operations.at(i).port, quint16(2008));
+        QCOMPARE(plan.operations.at(i).readBack, false);
+    }
+}
+
+void TestUpdate::updateFileRefused_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QString>("fault");
+    const QByteArray op = "<Operation><Ope_Port>2008</Ope_Port><Ope_FileName>/f</Ope_FileName>"
+                          "<Ope_Start_Address>0x07000</Ope_Start_Address></Operation>";
+    const auto file = [](const QByteArray &ip, const QByteArray &ops) {
+        return "<Ethernet_Update><IP_Address_Dev>" + ip + "</IP_Address_Dev><Operations>" + ops
+            + "</Operations></Ethernet_Update>";
+    };
+    QTest::newRow("not well-formed") << QByteArray("<Ethernet_Update>") << "not a well-formed";
+    QTest::newRow("another root") << QByteArray("<Update/>") << "root element";
+    QTest::newRow("address with a name")
+        << file("device.local", op) << "\"device.local\" is not an IPv4 device address";
+    QTest::newRow("octet above 255")
+        << file("192.168.2.256", op) << "\"192.168.2.256\" is not an IPv4 device address";
+    QTest::newRow("no operation") << file("10.0.0.7", "") << "lists no operation";
+    QByteArray noFile = op;
+    noFile.replace("/f", "");
+    QTest::newRow("no file name") << file("10.0.0.7", op + noFile)
+                                  << "operation 2 names no file";
+    QByteArray badPort = op;
+    badPort.replace(">2008<", ">70000<");
+    QTest::newRow("port above 65535") << file("10.0.0.7", badPort)
+                                      << "operation 1 names no port";
+}
+
+// The updater never sends to an address it cannot use as it stands.
+void TestUpdate::updateFileRefused()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(QString, fault);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QLatin1String(UpdateFileName));
+    writeFileBytes(path, xml);
+    try {
+        readUpdateFile(path);
+        QFAIL("the file was accepted");
+    } catch (const BrevantError &e) {
+        QVERIFY2(e.text().startsWith(QDir::toNativeSeparators(path)), qPrintable(e.text()));
+        QVERIFY2(e.text().contains(fault), qPrintable(e.text()));
+    }
+}
+
+// A real echo to this machine answers with the whole packet.
+void TestUpdate::pingLoopback()
+{
+    IcmpEchoClient client;
+    client.Host = QStringLiteral("127.0.0.1");
+    QList<int> replies;
+    client.OnReply = [&replies](int bytes) { replies.append(bytes); };
+    for (int i = 0; i < 2; ++i) {
+        try {
+            client.Ping();
+        } catch (const IcmpError &e) {
+            if (e.kind() == IcmpError::Kind::NoSocket)
+                QSKIP(qPrintable(e.text() + " (this user may open no ICMP socket)"));
+            QFAIL(qPrintable(e.text()));
+        }
+    }
+    QCOMPARE(replies, (QList<int>{1024, 1024}));
+}
+
+void TestUpdate::pingUnusableAddress_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::newRow("a letter in an octet") << QStringLiteral("192.168.2.x");
+    QTest::newRow("octet above 255") << QStringLiteral("192.168.2.300");
+    QTest::newRow("empty octet") << QStringLiteral("192.168..1");
+    QTest::newRow("host name") << QStringLiteral("localhost");
+    QTest::newRow("blank") << QStringLiteral("127.0.0.1 ");
+    QTest::newRow("empty") << QString();
+}
+
+// An address that is not a dotted IPv4 literal is refused before anything is
+// sent; no reply is reported.
+void TestUpdate::pingUnusableAddress()
+{
+    QFETCH(QString, host);
+    IcmpEchoClient client;
+    client.Host = host;
+    int replies = 0;
+    client.OnReply = [&replies](int) { ++replies; };
+    try {
+        client.Ping();
+        QFAIL("the address was used");
+    } catch (const IcmpError &e) {
+        QCOMPARE(e.kind(), IcmpError::Kind::UnusableAddress);
+        QVERIFY(e.text().contains(QLatin1Char('"') + host + QLatin1Char('"')));
+    }
+    QCOMPARE(replies, 0);
+}
+
+void TestUpdate::launcher()
+{
+    SystemProgramLauncher launcher;
+    LaunchResult r = launcher.Start_Program(QStringLiteral("/bin/sh"),
+                                            QStringLiteral("-c \"exit 3\""), 0);
+    QCOMPARE(r.outcome, LaunchResult::Outcome::Ended);
+    QCOMPARE(r.exitCode, 3);
+
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("Ethernet_Update"));
+    r = launcher.Start_Program(missing, QString(), 0);
+    QCOMPARE(r.outcome, LaunchResult::Outcome::NotStarted);
+    QVERIFY2(r.error.startsWith(missing + QStringLiteral(": cannot be started: ")),
+             qPrintable(r.error));
+}
+
+void TestUpdate::updater_data()
+{
+    QTest::addColumn<bool>("readBack");
+    QTest::addColumn<QStringList>("serverRules");
+    QTest::addColumn<QString>("device"); // "server", "silent" or "none"
+    QTest::addColumn<bool>("firmware");  // also send the firmware, which MASTER lacks
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+
+    const QStringList wrongBank2{QStringLiteral("rG ^0x80000$ wrong.bin")};
+    QTest::newRow("sent and read back") << true << QStringList() << "server" << false << 0
+                                        << "The update is complete.";
+    QTest::newRow("read-back mismatch")
+        << true << wrongBank2 << "server" << false << 1
+        << "Update failed: The data read back from 127.0.0.1:%1 differ from %2: 53248 bytes "
+           "read, 53248 sent, first difference at byte 0";
+    QTest::newRow("read-back off compares nothing")
+        << false << wrongBank2 << "server" << false << 0 << "The update is complete.";
+    QTest::newRow("device silent") << true << QStringList() << "silent" << false << 1
+                                   << "failed: the device does not answer";
+    QTest::newRow("no firmware in MASTER")
+        << true << QStringList() << "none" << true << 1
+        << "Update failed: %3: cannot be read: No such file or directory";
+}
+
+void TestUpdate::updater()
+{
+    QFETCH(bool, readBack);
+    QFETCH(QStringList, serverRules);
+    QFETCH(QString, device);
+    QFETCH(bool, firmware);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    REQUIRE_TFTPD();
+
+    // The updater reads the update file from its own folder.
+    QTemporaryDir exeDir;
+    const QString updater = updaterProgramPath(exeDir.path());
+    QVERIFY(QFile::copy(updaterProgramPath(QStringLiteral(BREVANT_BIN_DIR)), updater));
+    const QString projectDir = exeDir.filePath(QStringLiteral("PROJECTS/Plant"));
+    QVERIFY(QDir().mkpath(projectDir + "/bin"));
+    QByteArray bank1(2048, '\0');
+    QByteArray bank2(53248, '\0');
+    for (int i = 0; i < bank2.size(); ++i)
+        bank2[i] = char(i * 7 + 1);
+    bank1[0] = 'P';
+    writeFileBytes(projectDir + "/bin/bank1.bin", bank1);
+    writeFileBytes(projectDir + "/bin/bank2.bin", bank2);
+
+    TftpServer server;
+    QUdpSocket silent;
+    quint16 port = freeUdpPort();
+    if (device == QLatin1String("server")) {
+        writeFileBytes(server.filePath("wrong.bin"), QByteArray(53248, '\0'));
+        QVERIFY2(server.start(port, serverRules), "in.tftpd did not start");
+    } else if (device == QLatin1String("silent")) {
+        // Bound, so no port-unreachable notice comes back, and never read.
+        QVERIFY(silent.bind(QHostAddress::LocalHost, 0));
+        port = silent.localPort();
+    }
+
+    UpdateRequest request;
+    request.deviceAddress = QStringLiteral("127.0.0.1");
+    request.option = firmware ? UpdateOption::FirmwareAndConfiguration
+                              : UpdateOption::Configuration;
+    request.readBack = readBack;
+    request.masterDir = exeDir.filePath(QStringLiteral("MASTER"));
+    request.projectDir = projectDir;
+    QDomDocument doc = buildUpdateFile(request);
+    const QDomNodeList ports = doc.elementsByTagName(QStringLiteral("Ope_Port"));
+    for (int i = 0; i < ports.size(); ++i)
+        ports.at(i).firstChild().setNodeValue(QString::number(port));
+    writeFileBytes(exeDir.filePath(QLatin1String(UpdateFileName)), doc.toByteArray(-1));
+
+    QProcess run;
+    run.start(updater, {QStringLiteral("--exit-when-done")});
+    QVERIFY(run.waitForFinished(60000));
+    const QString out = QString::fromLocal8Bit(run.readAllStandardOutput());
+    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(run.exitCode() == exitCode, qPrintable(out));
+    const QString expected =
+        QString(message)
+            .replace("%1", QString::number(port))
+            .replace("%2", QDir::toNativeSeparators(projectDir + "/bin/bank2.bin"))
+            .replace("%3", QDir::toNativeSeparators(request.masterDir + "/Der40913.sim"));
+    QVERIFY2(out.trimmed().endsWith(expected), qPrintable(out));
+    if (exitCode == 0) {
+        QCOMPARE(readFileBytes(server.filePath("0x07000")), bank1);
+        QCOMPARE(readFileBytes(server.filePath("0x80000")), bank2);
+    }
+    if (firmware) {
+        // Nothing was sent before the missing file was found.
+        QVERIFY(!out.contains(QStringLiteral("sending")));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestUpdate)
+#include "tst_update.moc"

@@ -1,0 +1,523 @@
+// The device update dialog and the main window's Update Device step: the
+// address rules when the dialog opens, the dot key, the reachability check
+// with its two messages, the update file and the updater's start, and the
+// whole road from a configuration to a TFTP server on 127.0.0.1:2008.
+
+#include "DialogChecks.h"
+#include "ScriptedPrompts.h"
+#include "TestFiles.h"
+#include "TftpServer.h"
+
+#include "app/Dialogs.h"
+#include "base/IcmpEchoClient.h"
+#include "base/ProgramLauncher.h"
+#include "project/ProjectStore.h"
+#include "shell/Shell.h"
+#include "update/EthernetUpdateFile.h"
+#include "update/UBoot.h"
+
+#include <QAccessible>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+// A device that never answers: each request waits out the receive timeout.
+class SilentDevice : public IcmpEcho
+{
+public:
+    int requests = 0;
+    std::function<void()> whilePinging;
+    void Ping() override
+    {
+        ++requests;
+        if (whilePinging)
+            whilePinging();
+        QThread::msleep(ReceiveTimeout);
+        OnReply(0);
+    }
+};
+
+// A device that answers every request at once.
+class AnsweringDevice : public IcmpEcho
+{
+public:
+    QStringList hosts;
+    void Ping() override
+    {
+        hosts.append(Host);
+        OnReply(PacketSize);
+    }
+};
+
+// A system on which no ICMP socket may be opened.
+class NoIcmpSystem : public IcmpEcho
+{
+public:
+    void Ping() override
+    {
+        throw IcmpError(IcmpError::Kind::NoSocket,
+                        QStringLiteral("No ICMP socket can be opened (Operation not permitted)"));
+    }
+};
+
+// Records every launch; runs the program for real only when asked to.
+class RecordingLauncher : public ProgramLauncher
+{
+public:
+    struct Call
+    {
+        QString program;
+        QString parameter;
+        int tipo = -1;
+        bool updateEnabled = true;
+        LaunchResult result;
+    };
+    QList<Call> calls;
+    bool runForReal = false;
+    const QPushButton *updateButton = nullptr;
+
+    LaunchResult Start_Program(const QString &NomeSW, const QString &Parameter,
+                               int tipo) override
+    {
+        Call c{NomeSW, Parameter, tipo, updateButton && updateButton->isEnabled(), {}};
+        if (runForReal) {
+            c.result = SystemProgramLauncher().Start_Program(NomeSW, Parameter, tipo);
+        } else {
+            c.result.outcome = LaunchResult::Outcome::Ended;
+            c.result.exitCode = 0;
+        }
+        calls.append(c);
+        return c.result;
+    }
+};
+
+// True when this user may send ICMP echo requests to 127.0.0.1.
+bool icmpAllowed()
+{
+    IcmpEchoClient probe;
+    probe.Host = QStringLiteral("127.0.0.1");
+    probe.OnReply = [](int) {};
+    try {
+        probe.Ping();
+        return true;
+    } catch (const IcmpError &) {
+        return false;
+    }
+}
+
+#define REQUIRE_ICMP()                                                                      \
+    do {                                                                                    \
+        if (!icmpAllowed())                                                                 \
+            QSKIP("this user may open no ICMP socket (net.ipv4.ping_group_range)");         \
+    } while (false)
+
+} // namespace
+
+class TestUpdateDialog : public QObject
+{
+    Q_OBJECT
+
+private:
+    // A fresh executable folder with the active configuration "Plant" and
+    // the update dialog, the real ICMP client and a recording launcher.
+    struct Program
+    {
+        QTemporaryDir dir;
+        Shell shell;
+        ScriptedPrompts prompts;
+        IcmpEchoClient icmp;
+        RecordingLauncher launcher;
+        std::unique_ptr<TFBoot> boot;
+
+        void start()
+        {
+            shell.prompts = &prompts;
+            shell.icmp = &icmp;
+            shell.launcher = &launcher;
+            ShellSetup::prepareDirectories(shell, dir.path());
+            shell.TextTable.buildDefault();
+            QCOMPARE(ProjectStore::createConfiguration(shell, QStringLiteral("Plant")), 0);
+            boot = std::make_unique<TFBoot>(shell);
+            launcher.updateButton = boot->Btn_Update;
+        }
+
+        void setAddress(const QStringList &octets)
+        {
+            QLineEdit *edits[] = {boot->E_IP1, boot->E_IP2, boot->E_IP3, boot->E_IP4};
+            for (int i = 0; i < 4; ++i)
+                edits[i]->setText(octets.value(i));
+        }
+
+        QStringList address() const
+        {
+            return {boot->E_IP1->text(), boot->E_IP2->text(), boot->E_IP3->text(),
+                    boot->E_IP4->text()};
+        }
+
+        QString updateFile() const
+        {
+            return QDir(shell.ExeDir).filePath(QStringLiteral("Ethernet_Update.xml"));
+        }
+    };
+
+private slots:
+    void formShow_data();
+    void formShow();
+    void dotKey();
+    void deviceAnswers();
+    void deviceNotFound();
+    void unusableAddress_data();
+    void unusableAddress();
+    void noIcmpSocket();
+    void failuresReported_data();
+    void failuresReported();
+    void textsFitAndNamed();
+    void updateDeviceEndToEnd();
+    void updateDeviceStops_data();
+    void updateDeviceStops();
+};
+
+void TestUpdateDialog::formShow_data()
+{
+    QTest::addColumn<QString>("lastIp");
+    QTest::addColumn<QStringList>("edits");
+    const QStringList kept{"9", "9", "9", "9"};
+    QTest::newRow("valid") << "10.1.2.3" << QStringList{"10", "1", "2", "3"};
+    QTest::newRow("blanks around the parts")
+        << " 10 .1. 2 .3 " << QStringList{"10", "1", "2", "3"};
+    QTest::newRow("number above 255") << "192.168.2.300" << kept;
+    QTest::newRow("three parts") << "10.1.2" << kept;
+    QTest::newRow("five parts") << "10.1.2.3.4" << kept;
+    QTest::newRow("empty") << "" << kept;
+}
+
+// Opening takes the last address only when it is valid, and always the last
+// option and read-back choice.
+void TestUpdateDialog::formShow()
+{
+    QFETCH(QString, lastIp);
+    QFETCH(QStringList, edits);
+    Program p;
+    p.start();
+    p.setAddress({"9", "9", "9", "9"});
+    p.shell.LastIpAddress = lastIp;
+    p.shell.UpdateOptionIndex = 2;
+    p.shell.UpdateReadBack = false;
+    p.boot->show();
+    QCOMPARE(p.address(), edits);
+    QCOMPARE(p.boot->CB_Update_Options->currentIndex(), 2);
+    QCOMPARE(p.boot->CB_Update_Options->currentText(), QStringLiteral("Configuration"));
+    QVERIFY(!p.boot->CB_Update_Option_Read_Back->isChecked());
+    QCOMPARE(p.boot->focusWidget(), p.boot->E_IP1);
+}
+
+// "." is never typed into an address edit; in the first three it moves on.
+void TestUpdateDialog::dotKey()
+{
+    Program p;
+    p.start();
+    p.boot->show();
+    p.setAddress({"", "", "", ""});
+    QTest::keyClicks(p.boot->E_IP1, QStringLiteral("192."));
+    QCOMPARE(p.boot->focusWidget(), p.boot->E_IP2);
+    QTest::keyClicks(p.boot->E_IP2, QStringLiteral("168."));
+    QTest::keyClicks(p.boot->E_IP3, QStringLiteral("2."));
+    QCOMPARE(p.boot->focusWidget(), p.boot->E_IP4);
+    QTest::keyClicks(p.boot->E_IP4, QStringLiteral("205."));
+    QCOMPARE(p.boot->focusWidget(), p.boot->E_IP4);
+    QCOMPARE(p.address(), (QStringList{"192", "168", "2", "205"}));
+    QCOMPARE(p.boot->addressText(), QStringLiteral("192.168.2.205"));
+}
+
+// A real echo from 127.0.0.1: the choices are remembered, the update file
+// written and the updater started while the buttons are disabled.
+void TestUpdateDialog::deviceAnswers()
+{
+    REQUIRE_ICMP();
+    Program p;
+    p.start();
+    p.boot->show();
+    p.setAddress({"127", "0", "0", "1"});
+    p.boot->CB_Update_Options->setCurrentIndex(2);
+    p.boot->CB_Update_Option_Read_Back->setChecked(false);
+    QTest::mouseClick(p.boot->Btn_Update, Qt::LeftButton);
+
+    QCOMPARE(p.prompts.log(), QStringList());
+    QCOMPARE(p.shell.LastIpAddress, QStringLiteral("127.0.0.1"));
+    QCOMPARE(p.shell.UpdateOptionIndex, 2);
+    QCOMPARE(p.shell.UpdateReadBack, false);
+    const EthernetUpdate::UpdatePlan plan = EthernetUpdate::readUpdateFile(p.updateFile());
+    QCOMPARE(plan.deviceAddress, QStringLiteral("127.0.0.1"));
+    QCOMPARE(plan.operations.size(), 2);
+    QCOMPARE(plan.operations.at(1).fileName, p.shell.ProjectDir + "/bin/bank2.bin");
+    QCOMPARE(plan.operations.at(1).readBack, false);
+    QCOMPARE(p.launcher.calls.size(), 1);
+    QCOMPARE(p.launcher.calls.at(0).program, p.shell.ExeDir + "/Ethernet_Update");
+    QCOMPARE(p.launcher.calls.at(0).parameter, QString());
+    QCOMPARE(p.launcher.calls.at(0).tipo, 0);
+    QVERIFY(!p.launcher.calls.at(0).updateEnabled);
+    QVERIFY(p.boot->Btn_Update->isEnabled());
+    QVERIFY(p.boot->isVisible()); // the dialog stays open
+}
+
+// A silent device: after about 5 s the warning; nothing is remembered,
+// written or started.
+void TestUpdateDialog::deviceNotFound()
+{
+    Program p;
+    SilentDevice device;
+    p.start();
+    p.shell.icmp = &device;
+    p.shell.LastIpAddress = QStringLiteral("10.0.0.7");
+    p.boot->show();
+    p.setAddress({"10", "0", "0", "8"});
+    p.boot->CB_Update_Options->setCurrentIndex(1);
+    p.boot->CB_Update_Option_Read_Back->setChecked(false);
+    QList<bool> enabledWhilePinging;
+    device.whilePinging = [&] { enabledWhilePinging.append(p.boot->Btn_Update->isEnabled()); };
+    QTest::mouseClick(p.boot->Btn_Update, Qt::LeftButton);
+
+    QCOMPARE(p.prompts.log(), QStringList{QStringLiteral("warning: Device Not Found!")});
+    QVERIFY(device.requests > 1);
+    QVERIFY(!enabledWhilePinging.contains(true));
+    QVERIFY(p.boot->Btn_Update->isEnabled());
+    QCOMPARE(p.shell.LastIpAddress, QStringLiteral("10.0.0.7"));
+    QCOMPARE(p.shell.UpdateOptionIndex, 0);
+    QCOMPARE(p.shell.UpdateReadBack, true);
+    QVERIFY(!QFile::exists(p.updateFile()));
+    QVERIFY(p.launcher.calls.isEmpty());
+}
+
+void TestUpdateDialog::unusableAddress_data()
+{
+    QTest::addColumn<QStringList>("octets");
+    QTest::newRow("a letter") << QStringList{"192", "168", "2", "x"};
+    QTest::newRow("above 255") << QStringList{"192", "168", "2", "300"};
+    QTest::newRow("empty edits") << QStringList{"", "", "", ""};
+    QTest::newRow("blank in an edit") << QStringList{"192", "168", "2 ", "1"};
+}
+
+// The real client refuses an address it cannot use: the error, and nothing
+// else happens.
+void TestUpdateDialog::unusableAddress()
+{
+    QFETCH(QStringList, octets);
+    Program p;
+    p.start();
+    p.boot->show();
+    p.setAddress(octets);
+    QTest::mouseClick(p.boot->Btn_Update, Qt::LeftButton);
+    QCOMPARE(p.prompts.log(), QStringList{QStringLiteral("error: Error!!! Check the Ip Address")});
+    QCOMPARE(p.shell.LastIpAddress, QStringLiteral("192.168.2.205"));
+    QVERIFY(!QFile::exists(p.updateFile()));
+    QVERIFY(p.launcher.calls.isEmpty());
+}
+
+// The address is not to blame when the system refuses ICMP: the reason
+// follows the message.
+void TestUpdateDialog::noIcmpSocket()
+{
+    Program p;
+    NoIcmpSystem system;
+    p.start();
+    p.shell.icmp = &system;
+    p.boot->show();
+    QTest::mouseClick(p.boot->Btn_Update, Qt::LeftButton);
+    QCOMPARE(p.prompts.log(),
+             QStringList{QStringLiteral(
+                 "error: Error!!! Check the Ip Address\n"
+                 "No ICMP socket can be opened (Operation not permitted)")});
+    QVERIFY(p.launcher.calls.isEmpty());
+}
+
+void TestUpdateDialog::failuresReported_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("message"); // %1: ExeDir with the system's separators
+    QTest::newRow("update file not written")
+        << "file" << "error: %1/Ethernet_Update.xml: cannot be written: ";
+    QTest::newRow("updater not started")
+        << "launch" << "error: %1/Ethernet_Update: cannot be started: No such file or directory";
+}
+
+// Failures after the check are shown, not passed over.
+void TestUpdateDialog::failuresReported()
+{
+    QFETCH(QString, failure);
+    QFETCH(QString, message);
+    Program p;
+    AnsweringDevice device;
+    p.start();
+    p.shell.icmp = &device;
+    if (failure == QLatin1String("file"))
+        QVERIFY(QDir().mkdir(p.updateFile())); // a folder where the file belongs
+    else
+        p.launcher.runForReal = true; // there is no updater in ExeDir
+    p.boot->show();
+    QTest::mouseClick(p.boot->Btn_Update, Qt::LeftButton);
+    QCOMPARE(p.prompts.calls.size(), 1);
+    const QString expected = message.arg(QDir::toNativeSeparators(p.shell.ExeDir));
+    QVERIFY2(p.prompts.log().at(0).startsWith(expected), qPrintable(p.prompts.log().at(0)));
+    QCOMPARE(p.launcher.calls.size(), failure == QLatin1String("launch") ? 1 : 0);
+    QVERIFY(p.boot->Btn_Update->isEnabled());
+}
+
+// Every control is labelled, a language change re-texts the open dialog,
+// and longer texts are neither cut nor off-centre.
+void TestUpdateDialog::textsFitAndNamed()
+{
+    Program p;
+    p.start();
+    p.boot->show();
+    QVERIFY(QTest::qWaitForWindowExposed(p.boot.get()));
+    QCOMPARE(p.boot->windowTitle(), QStringLiteral("Update Device by Ethernet (UDP)"));
+    QCOMPARE(p.boot->L_SW_Code->text(), QStringLiteral("RI40913"));
+    QCOMPARE(p.boot->Btn_Update->text(), QStringLiteral("Execute Update Firmware"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(p.boot->E_IP3)->text(QAccessible::Name),
+             QStringLiteral("Insert third byte of IP Address"));
+    // The list is labelled by its buddy label (a relation on Linux, where
+    // its name is the chosen item).
+    bool labelled = false;
+    const auto relations = QAccessible::queryAccessibleInterface(p.boot->CB_Update_Options)
+                               ->relations(QAccessible::Label);
+    for (const auto &[other, relation] : relations)
+        labelled = labelled || other->object() == p.boot->L_Update_Option;
+    QVERIFY(labelled);
+    QCOMPARE(cutControls(p.boot.get()), QStringList());
+    QCOMPARE(offCentre(p.boot.get()), QPoint());
+    saveShot(p.boot.get(), QStringLiteral("FBoot"));
+
+    const QString longer = QStringLiteral(" (a much longer translation of this text)");
+    for (int index : {1003, 1006, 1014, 1015, 1018, 1019, 1020})
+        p.shell.TextTable.set(index, p.shell.TextTable.get(index) + longer);
+    QEvent event(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(p.boot.get(), &event);
+    QCOMPARE(p.boot->Btn_Update->text(), QStringLiteral("Execute Update Firmware") + longer);
+    QCOMPARE(p.boot->CB_Update_Options->itemText(0),
+             QStringLiteral("Firmware + Configuration") + longer);
+    QCOMPARE(cutControls(p.boot.get()), QStringList());
+    QCOMPARE(offCentre(p.boot.get()), QPoint());
+    saveShot(p.boot.get(), QStringLiteral("FBoot-long-texts"));
+}
+
+// From the main window to the device: Update Device compiles the
+// configuration, the dialog pings 127.0.0.1 and starts the real updater,
+// which sends both images to in.tftpd on 127.0.0.1:2008 and reads them back.
+void TestUpdateDialog::updateDeviceEndToEnd()
+{
+    REQUIRE_ICMP();
+    REQUIRE_TFTPD();
+    TftpServer server;
+    QVERIFY2(server.start(2008), "in.tftpd cannot listen on 127.0.0.1:2008");
+
+    QTemporaryDir dir;
+    Shell shell;
+    ScriptedPrompts prompts;
+    IcmpEchoClient icmp;
+    RecordingLauncher launcher;
+    launcher.runForReal = true;
+    shell.prompts = &prompts;
+    shell.icmp = &icmp;
+    shell.launcher = &launcher;
+    QVERIFY(QFile::copy(EthernetUpdate::updaterProgramPath(QStringLiteral(BREVANT_BIN_DIR)),
+                        EthernetUpdate::updaterProgramPath(dir.path())));
+    Dialogs dialogs(shell, dir.path());
+    QCOMPARE(ProjectStore::createConfiguration(shell, QStringLiteral("Plant")), 0);
+    for (const char *doc : {"ParGen.xml", "S7_Protocol.xml", "SNMP_Trap.xml"}) {
+        QVERIFY(QFile::copy(QStringLiteral(BREVANT_TEST_DATA "/image/full/") + doc,
+                            shell.ProjectDir + QLatin1Char('/') + doc));
+    }
+    shell.LastIpAddress = QStringLiteral("127.0.0.1");
+    shell.UpdateOptionIndex = 2;
+
+    bool opened = false;
+    QTimer::singleShot(0, &dialogs.FBoot, [&] {
+        opened = dialogs.FBoot.isVisible();
+        saveShot(&dialogs.FBoot, QStringLiteral("FBoot-update"));
+        QTest::mouseClick(dialogs.FBoot.Btn_Update, Qt::LeftButton);
+        dialogs.FBoot.reject();
+    });
+    QTest::mouseClick(dialogs.FBrevanteFirmWare.Btn_CreateBin, Qt::LeftButton);
+
+    QVERIFY(opened);
+    QCOMPARE(prompts.log(), QStringList());
+    QCOMPARE(launcher.calls.size(), 1);
+    QCOMPARE(launcher.calls.at(0).result.outcome, LaunchResult::Outcome::Ended);
+    QCOMPARE(launcher.calls.at(0).result.exitCode, 0);
+    const QByteArray bank1 = readFileBytes(shell.ProjectDir + "/bin/bank1.bin");
+    const QByteArray bank2 = readFileBytes(shell.ProjectDir + "/bin/bank2.bin");
+    QCOMPARE(bank1.size(), 2048);
+    QCOMPARE(bank2.size(), 53248);
+    QCOMPARE(readFileBytes(server.filePath("0x07000")), bank1);
+    QCOMPARE(readFileBytes(server.filePath("0x80000")), bank2);
+    const EthernetUpdate::UpdatePlan plan =
+        EthernetUpdate::readUpdateFile(shell.ExeDir + "/Ethernet_Update.xml");
+    QCOMPARE(plan.operations.size(), 2);
+    QVERIFY(plan.operations.at(0).readBack && plan.operations.at(1).readBack);
+}
+
+void TestUpdateDialog::updateDeviceStops_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("message"); // %1: the configuration folder, system separators
+    QTest::newRow("document not well-formed")
+        << "compile" << "error: %1/ParGen.xml: not a well-formed XML document";
+    QTest::newRow("images cannot be written") << "write" << "error: %1/bin";
+}
+
+// A configuration that does not compile, or images that cannot be written:
+// the error, and the update dialog does not open.
+void TestUpdateDialog::updateDeviceStops()
+{
+    QFETCH(QString, failure);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    Shell shell;
+    ScriptedPrompts prompts;
+    AnsweringDevice device;
+    RecordingLauncher launcher;
+    shell.prompts = &prompts;
+    shell.icmp = &device;
+    shell.launcher = &launcher;
+    Dialogs dialogs(shell, dir.path());
+    QCOMPARE(ProjectStore::createConfiguration(shell, QStringLiteral("Plant")), 0);
+    const QString bin = shell.ProjectDir + QStringLiteral("/bin");
+    if (failure == QLatin1String("compile")) {
+        QVERIFY(QFile::copy(QStringLiteral(BREVANT_TEST_DATA "/image/pargen_malformed.xml"),
+                            shell.ParGenFile));
+    } else {
+        // A file where the images' folder belongs.
+        QVERIFY(QDir(bin).removeRecursively());
+        writeFileBytes(bin, "not a folder");
+    }
+
+    bool opened = false;
+    QTimer::singleShot(0, &dialogs.FBoot, [&] {
+        opened = dialogs.FBoot.isVisible();
+        dialogs.FBoot.reject();
+    });
+    QTest::mouseClick(dialogs.FBrevanteFirmWare.Btn_CreateBin, Qt::LeftButton);
+    QCoreApplication::processEvents();
+
+    QVERIFY(!opened);
+    QCOMPARE(prompts.calls.size(), 1);
+    const QString expected = message.arg(QDir::toNativeSeparators(shell.ProjectDir));
+    QVERIFY2(prompts.log().at(0).startsWith(expected), qPrintable(prompts.log().at(0)));
+    QVERIFY(!QFile::exists(bin + "/bank1.bin"));
+    QVERIFY(!QFile::exists(bin + "/bank2.bin"));
+}
+
+QTEST_MAIN(TestUpdateDialog)
+#include "tst_updatedialog.moc"
