@@ -8,9 +8,6 @@
 #include <QSaveFile>
 #include <QXmlStreamReader>
 
-#include <memory>
-#include <optional>
-#include <vector>
 
 QString displayPath(const QString &path)
 {
@@ -99,56 +96,55 @@ QDomDocument parseXmlDocument(const QString &path, const QByteArray &bytes)
 
 namespace {
 
+// A special file the user named (a FIFO, a terminal, /dev/null): written
+// like a shell redirection does, never replaced.
+void writeDirectly(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
+        || !writeAndFlush(file, bytes))
+        throw cannotBeWritten(path, file.errorString());
+}
+
+} // namespace
+
 BrevantError cannotBeWritten(const QString &path, const QString &reason)
 {
     return BrevantError(
         QStringLiteral("%1: cannot be written: %2").arg(displayPath(path), reason));
 }
 
-} // namespace
-
-void saveFileAtomically(const QString &path, const QByteArray &bytes)
+bool writeAndFlush(QFileDevice &file, const QByteArray &bytes)
 {
-    saveFilesAtomically({{path, bytes}});
+    // QSaveFile::commit() reports success even when its buffered data failed
+    // to reach the file at the final flush (a full disk, a file-size limit):
+    // the flush is checked before anything is committed.
+    return file.write(bytes) == bytes.size() && file.flush()
+        && file.error() == QFileDevice::NoError;
 }
 
-void saveFilesAtomically(const QList<std::pair<QString, QByteArray>> &files)
+void saveFileAtomically(const QString &path, const QByteArray &bytes, WriteTarget target)
 {
-    // A QSaveFile destroyed without commit() discards its temporary file, so
-    // a failure while staging leaves every earlier file as it was.
-    std::vector<std::unique_ptr<QSaveFile>> staged;
-    for (const auto &[path, bytes] : files) {
-        auto file = std::make_unique<QSaveFile>(path);
-        if (!file->open(QIODevice::WriteOnly) || file->write(bytes) != bytes.size())
-            throw cannotBeWritten(path, file->errorString());
-        staged.push_back(std::move(file));
-    }
-    // The earlier contents, to put back should a later file fail to replace
-    // its own; only needed when there is a later file.
-    std::vector<std::optional<QByteArray>> earlier(files.size());
-    for (qsizetype i = 0; i + 1 < files.size(); ++i) {
-        QFile old(files.at(i).first);
-        if (old.open(QIODevice::ReadOnly))
-            earlier[i] = old.readAll();
-    }
-    for (qsizetype i = 0; i < files.size(); ++i) {
-        if (staged[i]->commit())
-            continue;
-        const BrevantError error = cannotBeWritten(files.at(i).first, staged[i]->errorString());
-        for (qsizetype j = 0; j < i; ++j) {
-            const QString &done = files.at(j).first;
-            if (!earlier[j]) {
-                QFile::remove(done);
-                continue;
-            }
-            try {
-                saveFileAtomically(done, *earlier[j]);
-            } catch (const BrevantError &) {
-                // The failure that matters is the one reported below.
-            }
+    const QFileInfo info(path); // follows a symlink, except for isSymLink()
+    if (target == WriteTarget::ProgramFile) {
+        if (info.isSymLink()) {
+            // A link at the place of a file the program keeps would send
+            // the write outside (a configuration folder may come from
+            // someone else): the link itself is replaced.
+            if (!QFile::remove(path))
+                throw cannotBeWritten(path, QStringLiteral("the link at its place cannot be removed"));
+        } else if (info.exists() && !info.isFile()) {
+            throw cannotBeWritten(path, QStringLiteral("not a regular file"));
         }
-        throw error;
+    } else if (info.exists() && !info.isFile() && !info.isDir()) {
+        writeDirectly(path, bytes);
+        return;
     }
+    QSaveFile file(path);
+    // Leaving without commit() discards the temporary file, so a failure at
+    // any step keeps the earlier file as it was.
+    if (!file.open(QIODevice::WriteOnly) || !writeAndFlush(file, bytes) || !file.commit())
+        throw cannotBeWritten(path, file.errorString());
 }
 
 qsizetype firstCharXmlCannotHold(const QString &text)

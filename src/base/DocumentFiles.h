@@ -1,11 +1,11 @@
 #pragma once
 
+#include "base/BrevantError.h"
+
 #include <QByteArray>
 #include <QDomDocument>
-#include <QList>
+#include <QFileDevice>
 #include <QString>
-
-#include <utility>
 
 // Reading and writing the files the configurator keeps (documents, settings,
 // MIB module, device images), with one wording for every failure. Each failure throws
@@ -42,19 +42,32 @@ inline constexpr int kMaxXmlDepth = 64;
 // kMaxXmlDepth.
 QDomDocument parseXmlDocument(const QString &path, const QByteArray &bytes);
 
-// Replaces the file with bytes through QSaveFile: the new content appears
-// whole or not at all. Throws BrevantError "<file>: cannot be written: <reason>";
-// an earlier file then stays whole.
-void saveFileAtomically(const QString &path, const QByteArray &bytes);
+// Who chose the place of a file, which decides what a write does with
+// something other than a regular file found there.
+enum class WriteTarget {
+    // A file the program keeps (documents, images, settings, the update
+    // file): a symlink at its place is replaced by the new file, never
+    // written through; a FIFO, device or folder there is refused.
+    ProgramFile,
+    // A file the user named (the MIB file, an output on the command line): a
+    // symlink is followed, and an existing special file (a FIFO, a terminal,
+    // /dev/null) is written directly, never replaced.
+    UserChoice,
+};
 
-// Replaces several files that belong together (path, bytes), as one change
-// as far as the file system allows: every file is staged through QSaveFile
-// before the first replaces its earlier file. Should a later replacement
-// fail, the files replaced before it get their earlier content back (or are
-// removed when there was none), so a failure never leaves new files beside
-// old ones. Throws BrevantError "<file>: cannot be written: <reason>" for the
-// first file that fails.
-void saveFilesAtomically(const QList<std::pair<QString, QByteArray>> &files);
+// Replaces the file with bytes through QSaveFile: the new content appears
+// whole or not at all (a special file the user chose is written directly).
+// Throws BrevantError "<file>: cannot be written: <reason>"; an earlier file
+// then stays whole.
+void saveFileAtomically(const QString &path, const QByteArray &bytes,
+                        WriteTarget target = WriteTarget::ProgramFile);
+
+// The error of every failed write: "<file>: cannot be written: <reason>".
+BrevantError cannotBeWritten(const QString &path, const QString &reason);
+
+// Writes bytes and flushes them, checking both: the one way every writer
+// finds out that the data did not reach the file.
+bool writeAndFlush(QFileDevice &file, const QByteArray &bytes);
 
 // Position of the first character that an XML 1.0 document cannot hold, or -1
 // when there is none: a control character other than tab, line feed and

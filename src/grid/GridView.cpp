@@ -5,6 +5,7 @@
 #include "grid/GridRows.h"
 #include "shell/Shell.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -17,9 +18,31 @@ namespace {
 constexpr int kEnterKey = 13;
 // Rows whose texts take part in a column's width; the rest of a full list
 // scrolls by and can be fitted with a double-click on the header.
-constexpr int kMeasuredRows = 64;
+constexpr int kMeasuredRows = 32;
+// Items of one drop-down list measured for its column's width.
+constexpr int kMeasuredItems = 16;
 // Narrowest text column, in average characters.
 constexpr int kMinTextChars = 6;
+
+// The width of the widest item of a list. Only the items with the most
+// characters are measured, at most kMeasuredItems of them: a Position list
+// has 1500 numbers, and measuring each text costs more than the grid does.
+int widestItem(const QFontMetrics &font, const QStringList &items)
+{
+    qsizetype longest = 0;
+    for (const QString &item : items)
+        longest = std::max(longest, item.size());
+    int widest = 0;
+    int measured = 0;
+    for (const QString &item : items) {
+        if (item.size() != longest)
+            continue;
+        widest = std::max(widest, font.horizontalAdvance(item));
+        if (++measured == kMeasuredItems)
+            break;
+    }
+    return widest;
+}
 
 } // namespace
 
@@ -136,7 +159,7 @@ void GridView::fitColumns()
 
     for (int c = 1; c < t.columnCount(); ++c) {
         const GridTable::Column &column = t.column(c);
-        int width = headerFont.horizontalAdvance(t.cell(0, c)) + headerPadding;
+        const int header = headerFont.horizontalAdvance(t.cell(0, c)) + headerPadding;
         int content = 0;
         switch (column.kind) {
         case GridTable::Kind::CheckBox:
@@ -149,17 +172,17 @@ void GridView::fitColumns()
             break;
         case GridTable::Kind::FixedList:
         case GridTable::Kind::EditableList:
-            for (const QString &item : column.items)
-                content = std::max(content, cellFont.horizontalAdvance(item));
-            content += arrow + cellPadding;
+            content = widestItem(cellFont, column.items) + arrow + cellPadding;
             break;
         }
         if (column.kind != GridTable::Kind::CheckBox) {
-            for (int r = 1; r < rows; ++r)
-                content = std::max(content,
-                                   cellFont.horizontalAdvance(t.cell(r, c)) + cellPadding);
+            for (int r = 1; r < rows; ++r) {
+                const QString text = t.cell(r, c);
+                if (!text.isEmpty())
+                    content = std::max(content, cellFont.horizontalAdvance(text) + cellPadding);
+            }
         }
-        setColumnWidth(c, std::max(width, content));
+        setColumnWidth(c, std::max(header, content));
     }
 }
 

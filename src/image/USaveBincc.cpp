@@ -2,6 +2,7 @@
 
 #include "base/BrevantError.h"
 #include "base/DocumentFiles.h"
+#include "base/FolderExchange.h"
 #include "base/UComon.h"
 #include "grid/AccessListSchema.h"
 #include "params/ParGenKeys.h"
@@ -421,8 +422,8 @@ void ImageCompiler::writeImageFiles(const QString &projectDir, const BankImages 
             QStringLiteral("%1, %2: no compiled images to write").arg(displayPath(path1), displayPath(path2)));
     if (!QFileInfo(projectDir).isDir())
         throw BrevantError(QStringLiteral("%1: the folder does not exist").arg(displayPath(projectDir)));
-    if (!QDir().mkpath(binDir))
-        throw BrevantError(QStringLiteral("%1: the folder cannot be created").arg(displayPath(binDir)));
 
-    saveFilesAtomically({{path1, images.bank1}, {path2, images.bank2}});
+    // The two images describe each other: they are replaced as one step,
+    // and a symlink found in bin/ is replaced, never written through.
+    replaceFilesTogether(binDir, {{kBank1File, images.bank1}, {kBank2File, images.bank2}});
 }

@@ -47,10 +47,10 @@ public:
     void WriteImages(const QString &projectDir) const;
     void WriteImages(const Shell &shell) const;
 
-    // Writes both files as one change (saveFilesAtomically): both are staged
-    // before either replaces its earlier file; should the second replacement
-    // fail, the earlier bank1.bin is put back, so a failure never leaves a new
-    // bank1.bin beside an old bank2.bin. A file that cannot be written gives
+    // Writes both files as one step (replaceFilesTogether): after a failure
+    // or a kill at any moment bin/ holds the complete earlier pair or the
+    // complete new one, never a new bank1.bin beside an old bank2.bin; other
+    // files kept in bin/ stay. A file that cannot be written gives
     // "<file>: cannot be written: <reason>".
     static void writeImageFiles(const QString &projectDir, const BankImages &images);
 

@@ -163,7 +163,9 @@ QByteArray mibModuleBytes(const MibObjectLists &objects)
 
 void writeMibFile(const QString &snmpTrapFile, const QString &target)
 {
-    saveFileAtomically(target, mibModuleBytes(readMibObjects(snmpTrapFile)));
+    // The user chose the file: a symlink is followed, a FIFO written into.
+    saveFileAtomically(target, mibModuleBytes(readMibObjects(snmpTrapFile)),
+                       WriteTarget::UserChoice);
 }
 
 bool Create_SNMP_MIB(const QString &projectDir, const QString &snmpTrapFile,

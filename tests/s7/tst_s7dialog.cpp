@@ -158,9 +158,9 @@ void TestS7Dialog::refusedFaults_data()
     QTest::addColumn<int>("focusColumn");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("read port") << false << 3 << int(S7Col::PlcPort) << "65536"
-                               << int(S7Col::PlcPort)
-                               << "Error row 3!! [S7comm Read] PLC Port must be between 0 and 65535";
+    QTest::newRow("read port")
+        << false << 3 << int(S7Col::PlcPort) << "65536" << int(S7Col::PlcPort)
+        << "Error row 3!! [S7comm Read] PLC Port must be between 0 and 65535";
     QTest::newRow("write poll time") << true << 2 << int(S7Col::PollTime) << "abc"
                                      << int(S7Col::PollTime)
                                      << "Error row 2!! [S7comm Write] Poll Time must be between "

@@ -29,11 +29,12 @@ int cmdDump(const QStringList &args)
     } else if (bytes.size() == AccessImage::Size) {
         json = decodeAccessImage(bytes);
     } else {
-        throw BrevantError(QStringLiteral("%1: %2 bytes; a bank1.bin holds %3 bytes, a bank2.bin %4")
-                               .arg(displayPath(path))
-                               .arg(bytes.size())
-                               .arg(ParameterBlock::Size)
-                               .arg(AccessImage::Size));
+        throw BrevantError(
+            QStringLiteral("%1: %2 bytes; a bank1.bin holds %3 bytes, a bank2.bin %4")
+                .arg(displayPath(path))
+                .arg(bytes.size())
+                .arg(ParameterBlock::Size)
+                .arg(AccessImage::Size));
     }
     json.insert(QStringLiteral("file"), displayPath(path));
 

@@ -108,7 +108,8 @@ int printHelp(const QString &text)
 
 QString programDescription()
 {
-    QString text = QStringLiteral("The command-line tool of the Brevant configurator.\n\nCommands:\n");
+    QString text
+        = QStringLiteral("The command-line tool of the Brevant configurator.\n\nCommands:\n");
     for (const Command &c : commands())
         text += QStringLiteral("  %1%2\n").arg(usageOf(c), -28).arg(QLatin1String(c.summary));
     text += QStringLiteral(
