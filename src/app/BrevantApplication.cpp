@@ -4,8 +4,6 @@
 #include "base/Prompts.h"
 
 #include <cstdio>
-#include <exception>
-#include <new>
 
 BrevantApplication::BrevantApplication(int &argc, char **argv)
     : QApplication(argc, argv)
@@ -28,15 +26,5 @@ bool BrevantApplication::notify(QObject *receiver, QEvent *event)
 
 QString BrevantApplication::currentExceptionText()
 {
-    try {
-        throw;
-    } catch (const BrevantError &e) {
-        return e.text();
-    } catch (const std::bad_alloc &) {
-        return QStringLiteral("Not enough memory to complete the operation");
-    } catch (const std::exception &e) {
-        return QStringLiteral("Unexpected error: %1").arg(QString::fromLocal8Bit(e.what()));
-    } catch (...) {
-        return QStringLiteral("Unexpected error");
-    }
+    return describeCurrentException();
 }

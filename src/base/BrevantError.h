@@ -19,3 +19,9 @@ public:
 private:
     QString m_text;
 };
+
+// The one-line text of the exception being handled, for the last handler of
+// a program: BrevantError's own text, or a text naming what failed (memory
+// exhausted by a wrong input, an unexpected failure). Call only from a catch
+// block.
+QString describeCurrentException();

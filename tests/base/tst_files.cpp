@@ -6,13 +6,20 @@
 
 #include "base/BrevantError.h"
 #include "base/DocumentFiles.h"
+#include "base/FolderExchange.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -44,6 +51,12 @@ private slots:
     void readRefusesWrongFiles();
     void nestingDepth_data();
     void nestingDepth();
+    void writeTargets_data();
+    void writeTargets();
+    void flushFailureIsReported();
+    void replaceTogether_data();
+    void replaceTogether();
+    void leftoversOfAKill();
 };
 
 void TstFiles::readRefusesWrongFiles_data()
@@ -114,6 +127,249 @@ void TstFiles::nestingDepth()
     QFETCH(int, depth);
     QFETCH(QString, error);
     QCOMPARE(errorOf([&] { parseXmlDocument(QStringLiteral("x.xml"), nested(depth)); }), error);
+}
+
+namespace {
+
+bool isFifo(const QString &path)
+{
+    struct stat st{};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+// Everything under dir as "relative path=content" (links as "->target"),
+// sorted, staging folders included: what a user would find there.
+QStringList treeOf(const QString &dir)
+{
+    QStringList out;
+    const QDir root(dir);
+    const std::function<void(const QString &)> walk = [&](const QString &rel) {
+        const QDir d(root.filePath(rel));
+        const QStringList names = d.entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                  | QDir::NoDotAndDotDot,
+                                              QDir::Name);
+        for (const QString &n : names) {
+            const QString r = rel.isEmpty() ? n : rel + QLatin1Char('/') + n;
+            const QFileInfo info(root.filePath(r));
+            if (info.isSymLink())
+                out << r + QStringLiteral("->") + info.symLinkTarget();
+            else if (info.isDir())
+                walk(r);
+            else
+                out << r + QLatin1Char('=') + QString::fromLatin1(readFileBytes(info.filePath()));
+        }
+    };
+    walk(QString());
+    return out;
+}
+
+} // namespace
+
+void TstFiles::writeTargets_data()
+{
+    QTest::addColumn<bool>("userChoice");
+    QTest::addColumn<QString>("found");  // what is at the path before the write
+    QTest::addColumn<QString>("error");  // empty: the write succeeds
+    QTest::addColumn<QString>("result"); // where the bytes land: "path", "target", "fifo"
+
+    // Files the program keeps: never written through a link, never a
+    // special file.
+    QTest::newRow("program, nothing") << false << "nothing" << "" << "path";
+    QTest::newRow("program, regular file") << false << "file" << "" << "path";
+    QTest::newRow("program, link to an outside file") << false << "link" << "" << "path";
+    QTest::newRow("program, FIFO") << false << "fifo" << "not a regular file" << "";
+    QTest::newRow("program, folder") << false << "dir" << "not a regular file" << "";
+    // A file the user named: a link is the user's choice; a special file
+    // is written, never replaced by a regular one.
+    QTest::newRow("user, nothing") << true << "nothing" << "" << "path";
+    QTest::newRow("user, regular file") << true << "file" << "" << "path";
+    QTest::newRow("user, link to a file") << true << "link" << "" << "target";
+    QTest::newRow("user, FIFO") << true << "fifo" << "" << "fifo";
+    QTest::newRow("user, link to a FIFO") << true << "fifolink" << "" << "fifo";
+}
+
+void TstFiles::writeTargets()
+{
+    QFETCH(bool, userChoice);
+    QFETCH(QString, found);
+    QFETCH(QString, error);
+    QFETCH(QString, result);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.mib"));
+    const QString target = dir.filePath(QStringLiteral("outside.txt"));
+    const QString fifo = dir.filePath(QStringLiteral("fifo"));
+    writeFileBytes(target, "outside");
+    if (found == QLatin1String("file"))
+        writeFileBytes(path, "earlier");
+    else if (found == QLatin1String("link"))
+        QVERIFY(QFile::link(target, path));
+    else if (found == QLatin1String("fifo"))
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (found == QLatin1String("fifolink")) {
+        QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QVERIFY(QFile::link(fifo, path));
+    } else if (found == QLatin1String("dir"))
+        QVERIFY(QDir().mkdir(path));
+
+    // A reader on the FIFO, so that the write finds one and does not block.
+    const QString fifoPath = found == QLatin1String("fifolink") ? fifo : path;
+    int reader = -1;
+    if (found.startsWith(QLatin1String("fifo")))
+        reader = ::open(QFile::encodeName(fifoPath).constData(), O_RDONLY | O_NONBLOCK);
+
+    const QString got = errorOf([&] {
+        saveFileAtomically(path, "new bytes",
+                           userChoice ? WriteTarget::UserChoice : WriteTarget::ProgramFile);
+    });
+    if (!error.isEmpty())
+        QCOMPARE(got, QDir::toNativeSeparators(path) + QStringLiteral(": cannot be written: ")
+                          + error);
+    else
+        QCOMPARE(got, QString());
+
+    if (result == QLatin1String("path")) {
+        QVERIFY(!QFileInfo(path).isSymLink());
+        QCOMPARE(readFileBytes(path), QByteArray("new bytes"));
+        QCOMPARE(readFileBytes(target), QByteArray("outside"));
+    } else if (result == QLatin1String("target")) {
+        QVERIFY(QFileInfo(path).isSymLink());
+        QCOMPARE(readFileBytes(target), QByteArray("new bytes"));
+    } else if (result == QLatin1String("fifo")) {
+        char buffer[64] = {};
+        QCOMPARE(::read(reader, buffer, sizeof buffer), ssize_t(9));
+        QCOMPARE(QByteArray(buffer), QByteArray("new bytes"));
+    }
+    if (found.startsWith(QLatin1String("fifo")))
+        QVERIFY(isFifo(fifoPath));
+    if (found == QLatin1String("dir"))
+        QVERIFY(QFileInfo(path).isDir());
+    if (reader >= 0)
+        ::close(reader);
+}
+
+// Qt's QSaveFile::commit() reports success when the data failed to reach
+// the file at the last flush. With the file-size limit at 0 every write
+// fails: the error must name the file, and the earlier files stay as they were.
+void TstFiles::flushFailureIsReported()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ParGen.xml"));
+    const QString bin = dir.filePath(QStringLiteral("bin"));
+    writeFileBytes(path, "earlier");
+    QVERIFY(QDir().mkdir(bin));
+    writeFileBytes(bin + QStringLiteral("/bank1.bin"), "old1");
+    writeFileBytes(bin + QStringLiteral("/bank2.bin"), "old2");
+    const QStringList before = treeOf(dir.path());
+
+    const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit none = saved;
+    none.rlim_cur = 0;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &none), 0);
+    const QString single = errorOf([&] { saveFileAtomically(path, "new content"); });
+    const QString pair = errorOf([&] {
+        replaceFilesTogether(bin, {{QStringLiteral("bank1.bin"), "new1"},
+                                   {QStringLiteral("bank2.bin"), "new2"}});
+    });
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &saved), 0);
+    std::signal(SIGXFSZ, previousSignal);
+
+    QCOMPARE(single, QDir::toNativeSeparators(path) + QStringLiteral(": cannot be written: File too large"));
+    QVERIFY2(pair.contains(QStringLiteral(": cannot be written: File too large")), qPrintable(pair));
+    QCOMPARE(treeOf(dir.path()), before);
+}
+
+void TstFiles::replaceTogether_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QStringList>("expected"); // the tree after the replacement
+    const QStringList pair = {QStringLiteral("bin/bank1.bin=new1"),
+                              QStringLiteral("bin/bank2.bin=new2")};
+    QTest::newRow("no folder yet") << "none" << pair;
+    QTest::newRow("earlier pair") << "pair" << pair;
+    // What a user keeps in bin/ stays, folders and links included.
+    QTest::newRow("user files")
+        << "user"
+        << QStringList{QStringLiteral("bin/bank1.bin=new1"), QStringLiteral("bin/bank2.bin=new2"),
+                       QStringLiteral("bin/link->@/notes.txt"), QStringLiteral("bin/notes.txt=mine"),
+                       QStringLiteral("bin/sub/deep.txt=deep")};
+    // A link in a configuration folder never sends a write outside it.
+    QTest::newRow("image is a link outside")
+        << "imagelink" << QStringList{pair + QStringList{QStringLiteral("outside/bank1.bin=theirs")}};
+    QTest::newRow("bin is a link outside")
+        << "binlink" << QStringList{pair + QStringList{QStringLiteral("outside/bank1.bin=theirs")}};
+}
+
+void TstFiles::replaceTogether()
+{
+    QFETCH(QString, setup);
+    QFETCH(QStringList, expected);
+    QTemporaryDir dir;
+    const QDir root(dir.path());
+    const QString bin = root.filePath(QStringLiteral("bin"));
+    if (setup != QLatin1String("none") && setup != QLatin1String("binlink")) {
+        QVERIFY(root.mkdir(QStringLiteral("bin")));
+        writeFileBytes(bin + QStringLiteral("/bank2.bin"), "old2");
+        if (setup == QLatin1String("imagelink")) {
+            QVERIFY(root.mkdir(QStringLiteral("outside")));
+            writeFileBytes(root.filePath(QStringLiteral("outside/bank1.bin")), "theirs");
+            QVERIFY(QFile::link(root.filePath(QStringLiteral("outside/bank1.bin")),
+                                bin + QStringLiteral("/bank1.bin")));
+        } else {
+            writeFileBytes(bin + QStringLiteral("/bank1.bin"), "old1");
+        }
+    }
+    if (setup == QLatin1String("user")) {
+        writeFileBytes(bin + QStringLiteral("/notes.txt"), "mine");
+        QVERIFY(root.mkpath(QStringLiteral("bin/sub")));
+        writeFileBytes(bin + QStringLiteral("/sub/deep.txt"), "deep");
+        QVERIFY(QFile::link(bin + QStringLiteral("/notes.txt"), bin + QStringLiteral("/link")));
+    }
+    if (setup == QLatin1String("binlink")) {
+        QVERIFY(root.mkdir(QStringLiteral("outside")));
+        writeFileBytes(root.filePath(QStringLiteral("outside/bank1.bin")), "theirs");
+        QVERIFY(QFile::link(root.filePath(QStringLiteral("outside")), bin));
+    }
+
+    replaceFilesTogether(bin, {{QStringLiteral("bank1.bin"), "new1"},
+                               {QStringLiteral("bank2.bin"), "new2"}});
+    QVERIFY(!QFileInfo(bin).isSymLink());
+    QStringList want;
+    for (const QString &e : expected)
+        want << QString(e).replace(QLatin1String("@"), bin);
+    QCOMPARE(treeOf(dir.path()), want);
+}
+
+// A kill leaves a staging folder beside bin/: the next replacement puts back
+// what had been moved into it and removes it; with bin/ missing (a kill
+// between the two renames where the system cannot exchange folders), a
+// complete pair is put in its place.
+void TstFiles::leftoversOfAKill()
+{
+    QTemporaryDir dir;
+    const QDir root(dir.path());
+    const QString bin = root.filePath(QStringLiteral("bin"));
+    const QString staging = root.filePath(stagingPrefix(QStringLiteral("bin")) + QStringLiteral("k1"));
+    QVERIFY(root.mkpath(QStringLiteral("bin")));
+    writeFileBytes(bin + QStringLiteral("/bank1.bin"), "old1");
+    writeFileBytes(bin + QStringLiteral("/bank2.bin"), "old2");
+    QVERIFY(root.mkpath(staging + QStringLiteral("/sub")));
+    writeFileBytes(staging + QStringLiteral("/bank1.bin"), "half");
+    writeFileBytes(staging + QStringLiteral("/sub/deep.txt"), "deep");
+    const QStringList managed = {QStringLiteral("bank1.bin"), QStringLiteral("bank2.bin")};
+
+    removeStagingLeftovers(bin, managed);
+    QCOMPARE(treeOf(dir.path()),
+             QStringList({QStringLiteral("bin/bank1.bin=old1"), QStringLiteral("bin/bank2.bin=old2"),
+                          QStringLiteral("bin/sub/deep.txt=deep")}));
+
+    // bin/ missing, a complete pair aside.
+    QVERIFY(QDir().rename(bin, staging));
+    removeStagingLeftovers(bin, managed);
+    QCOMPARE(treeOf(dir.path()),
+             QStringList({QStringLiteral("bin/bank1.bin=old1"), QStringLiteral("bin/bank2.bin=old2"),
+                          QStringLiteral("bin/sub/deep.txt=deep")}));
 }
 
 QTEST_GUILESS_MAIN(TstFiles)

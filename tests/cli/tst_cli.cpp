@@ -14,7 +14,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QTest>
+#include <QThread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -55,6 +62,11 @@ private slots:
     void help_data();
     void help();
     void version();
+    void specialOutputs_data();
+    void specialOutputs();
+    void dumpRefusesWrongFiles_data();
+    void dumpRefusesWrongFiles();
+    void killedCompileLeavesAPair();
 };
 
 void TestCli::check_data()
@@ -482,6 +494,196 @@ void TestCli::version()
         QCOMPARE(r.out, QByteArray("1.000\n"));
         QVERIFY(r.err.isEmpty());
     }
+}
+
+namespace {
+
+// A configuration that fills every table: 512 + 512 S7 rows, 256 + 256 SNMP
+// rows. variant changes every poll time, so two variants give different
+// image pairs.
+void writeLargeConfiguration(const QString &dir, int variant)
+{
+    QByteArray s7 = "<S7_Protocol>";
+    for (const char *list : {"S7_Protocol_Read", "S7_Protocol_Write"}) {
+        s7 += QByteArray("<") + list + ">";
+        for (int r = 0; r < 512; ++r) {
+            s7 += "<row Enable=\"Y\" PLC_Address=\"192.168.0." + QByteArray::number(r % 10)
+                + "\" PLC_Port=\"102\" PLC_Type=\"S71200\" Rack=\"0\" Slot=\"1\" "
+                  "Data_Type=\"Int\" Data_Identifier=\"DB\" DB_Number=\"3\" "
+                  "PLC_Area=\"Inputs (I)\" PLC_Add=\"" + QByteArray::number(r) + "\" PLC_Bit=\"0\" "
+                  "PollTime=\"" + QByteArray::number(100 + variant) + "\" OnChange=\"N\" "
+                  "OnCMD=\"N\" Position=\"" + QByteArray::number(r * 2) + "\" Bit=\"0\" "
+                  "Swap=\"N\" SwapWord=\"N\" Mnemonic=\"m\"/>";
+        }
+        s7 += QByteArray("</") + list + ">";
+    }
+    s7 += "</S7_Protocol>";
+    QByteArray snmp = "<SNMP_Trap>";
+    for (const char *list : {"SNMP_Trap_Read", "SNMP_Trap_Write"}) {
+        snmp += QByteArray("<") + list + ">";
+        for (int r = 0; r < 256; ++r)
+            snmp += "<row Enable=\"Y\" Community_Name=\"public\" Type=\"Int\" Time=\""
+                + QByteArray::number(1000 + variant) + "\" Position=\"" + QByteArray::number(r)
+                + "\" Bit=\"0\" NumBits=\"16\" Description=\"d" + QByteArray::number(r)
+                + "\" IP_Address=\"10.0.0.1\" Conversion=\"None\"/>";
+        snmp += QByteArray("</") + list + ">";
+    }
+    snmp += "</SNMP_Trap>";
+    writeFileBytes(dir + "/S7_Protocol.xml", s7);
+    writeFileBytes(dir + "/SNMP_Trap.xml", snmp);
+}
+
+QByteArray pairOf(const QString &dir)
+{
+    return readFileBytes(dir + "/bin/bank1.bin") + readFileBytes(dir + "/bin/bank2.bin");
+}
+
+} // namespace
+
+void TestCli::specialOutputs_data()
+{
+    QTest::addColumn<QString>("out");
+    QTest::newRow("standard output") << "-";
+    // Replacing a FIFO by a regular file would break the pipe a user set up.
+    QTest::newRow("FIFO") << "fifo";
+}
+
+// "-" and a FIFO receive the module; neither is replaced by a file.
+void TestCli::specialOutputs()
+{
+    QFETCH(QString, out);
+    QTemporaryDir tmp;
+    const QString fifo = QDir(tmp.path()).filePath("pipe");
+    int reader = -1;
+    QString target = out;
+    if (out == QLatin1String("fifo")) {
+        QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+        QVERIFY(reader >= 0);
+        target = fifo;
+    }
+    const CliResult r = runCli({"mib", tmp.path(), target});
+    QCOMPARE(r.exitCode, 0);
+    QByteArray module = r.out;
+    if (reader >= 0) {
+        QVERIFY(r.out.isEmpty());
+        char buffer[65536];
+        const ssize_t n = ::read(reader, buffer, sizeof buffer);
+        QVERIFY(n > 0);
+        module = QByteArray(buffer, int(n));
+        ::close(reader);
+        struct stat st{};
+        QCOMPARE(::lstat(QFile::encodeName(fifo).constData(), &st), 0);
+        QVERIFY(S_ISFIFO(st.st_mode));
+    }
+    QVERIFY(module.startsWith("GATEWAY DEFINITIONS ::= BEGIN\r\n"));
+    QVERIFY(!QFileInfo::exists(QDir(tmp.path()).filePath("-")));
+}
+
+void TestCli::dumpRefusesWrongFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("error"); // after "brevant-cli dump: <path>: "
+    QTest::newRow("FIFO") << "fifo" << "not a regular file";
+    QTest::newRow("folder") << "dir" << "not a regular file";
+    // Sparse: 3 GB to a reader, nothing on the disk; refused before reading.
+    QTest::newRow("3 GB file") << "huge"
+                               << "3000000000 bytes; a bank1.bin holds 2048 bytes, a bank2.bin 53248";
+}
+
+void TestCli::dumpRefusesWrongFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, error);
+    QTemporaryDir tmp;
+    const QString path = QDir(tmp.path()).filePath("bank1.bin");
+    if (kind == QLatin1String("fifo")) {
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == QLatin1String("dir")) {
+        QVERIFY(QDir().mkdir(path));
+    } else {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(3000000000LL));
+    }
+    const CliResult r = runCli({"dump", path});
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(QString::fromUtf8(r.err),
+             "brevant-cli dump: " + QDir::toNativeSeparators(path) + ": " + error + "\n");
+}
+
+// Kills "compile" at random moments while it replaces a full pair of images:
+// bin/ must always hold the complete earlier pair or the complete new one
+// (bank1.bin holds the counts of bank2.bin's tables), a file the user keeps
+// in bin/ survives, and the next compile leaves no staging folder behind.
+void TestCli::killedCompileLeavesAPair()
+{
+    QTemporaryDir tmp;
+    const QDir root(tmp.path());
+    QByteArray reference[2];
+    for (int v = 0; v < 2; ++v) {
+        const QString dir = root.filePath(QStringLiteral("ref%1").arg(v));
+        QVERIFY(root.mkdir(QStringLiteral("ref%1").arg(v)));
+        writeLargeConfiguration(dir, v);
+        QCOMPARE(runCli({"compile", dir}).exitCode, 0);
+        reference[v] = pairOf(dir);
+    }
+    QVERIFY(reference[0] != reference[1]);
+
+    const QString project = root.filePath(QStringLiteral("plant"));
+    QVERIFY(root.mkdir(QStringLiteral("plant")));
+    writeLargeConfiguration(project, 0);
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(runCli({"compile", project}).exitCode, 0);
+    const qint64 fullRunUs = qMax<qint64>(clock.nsecsElapsed() / 1000, 1000);
+    writeFileBytes(project + "/bin/notes.txt", "mine");
+
+    const int runs = 120;
+    int older = 0, newer = 0, mixed = 0;
+    int current = 0; // the variant of the pair in bin/
+    int written = 0;  // the variant of the documents
+    for (int i = 0; i < runs; ++i) {
+        const int next = 1 - current;
+        writeLargeConfiguration(project, next);
+        written = next;
+        QProcess p;
+        p.start(cliPath(), {QStringLiteral("compile"), project});
+        QVERIFY(p.waitForStarted());
+        // Most kills land near the end, where the files are written; some
+        // anywhere else.
+        const quint32 span = quint32(fullRunUs);
+        QThread::usleep(i % 4 == 0 ? QRandomGenerator::global()->bounded(span * 3 / 2)
+                                   : span * 3 / 5 + QRandomGenerator::global()->bounded(span / 2));
+        p.kill();
+        QVERIFY(p.waitForFinished(30000));
+
+        const QByteArray pair = pairOf(project);
+        if (pair == reference[current]) {
+            ++older;
+        } else if (pair == reference[next]) {
+            ++newer;
+            current = next;
+        } else {
+            ++mixed;
+        }
+        QCOMPARE(readFileBytes(project + "/bin/notes.txt"), QByteArray("mine"));
+    }
+    qInfo("%d killed compiles: %d earlier pairs, %d new pairs, %d mixed", runs, older, newer,
+          mixed);
+    QCOMPARE(mixed, 0);
+
+    QCOMPARE(runCli({"compile", project}).exitCode, 0);
+    QCOMPARE(pairOf(project), reference[written]);
+    QCOMPARE(root.entryList({"plant", ".plant*", ".bin*"}, QDir::AllEntries | QDir::Hidden),
+             QStringList{"plant"});
+    QStringList inProject
+        = QDir(project).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    inProject.sort();
+    QCOMPARE(inProject, QStringList({"S7_Protocol.xml", "SNMP_Trap.xml", "bin"}));
+    QStringList inBin = QDir(project + "/bin").entryList(QDir::Files | QDir::Hidden);
+    inBin.sort();
+    QCOMPARE(inBin, QStringList({"bank1.bin", "bank2.bin", "notes.txt"}));
 }
 
 QTEST_MAIN(TestCli)

@@ -7,19 +7,41 @@
 #include "image/ParameterBlock.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QTextStream>
 
 // brevant-cli dump FILE: prints a bank1.bin (2048 bytes) or bank2.bin (53248
 // bytes) as JSON. A file of another size is refused; a parameter image with a
 // wrong checksum is still printed ("ChecksumValid": false) and exits with 1.
+namespace {
+
+BrevantError wrongSize(const QString &path, qint64 size)
+{
+    return BrevantError(QStringLiteral("%1: %2 bytes; a bank1.bin holds %3 bytes, a bank2.bin %4")
+                            .arg(displayPath(path))
+                            .arg(size)
+                            .arg(ParameterBlock::Size)
+                            .arg(AccessImage::Size));
+}
+
+} // namespace
+
 int cmdDump(const QStringList &args)
 {
     const QString path = args.first();
+    // The kind and size are checked before anything is read: a FIFO, a
+    // device or a huge file is refused at once.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        throw BrevantError(QStringLiteral("%1: not a regular file").arg(displayPath(path)));
+    if (info.exists() && info.size() != ParameterBlock::Size && info.size() != AccessImage::Size)
+        throw wrongSize(path, info.size());
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw BrevantError(QStringLiteral("%1: %2").arg(displayPath(path), file.errorString()));
-    const QByteArray bytes = file.readAll();
+    // One byte past the larger size: a file that grew since is refused too.
+    const QByteArray bytes = file.read(AccessImage::Size + 1);
 
     QJsonObject json;
     bool valid = true;
@@ -29,12 +51,7 @@ int cmdDump(const QStringList &args)
     } else if (bytes.size() == AccessImage::Size) {
         json = decodeAccessImage(bytes);
     } else {
-        throw BrevantError(
-            QStringLiteral("%1: %2 bytes; a bank1.bin holds %3 bytes, a bank2.bin %4")
-                .arg(displayPath(path))
-                .arg(bytes.size())
-                .arg(ParameterBlock::Size)
-                .arg(AccessImage::Size));
+        throw wrongSize(path, bytes.size());
     }
     json.insert(QStringLiteral("file"), displayPath(path));
 

@@ -181,13 +181,17 @@ int main(int argc, char *argv[])
     if (args.size() < required || args.size() > qsizetype(command->arguments.size()))
         return fail(command, QStringLiteral("usage: brevant-cli ") + usageOf(*command));
     for (qsizetype i = 0; i < args.size(); ++i) {
-        if (command->arguments[std::size_t(i)].folder && !QFileInfo(args.at(i)).isDir())
+        // An empty name is no folder (it would mean the current one).
+        if (command->arguments[std::size_t(i)].folder
+            && (args.at(i).isEmpty() || !QFileInfo(args.at(i)).isDir()))
             return fail(command, QStringLiteral("%1: not a folder").arg(displayPath(args.at(i))));
     }
 
     try {
         return command->run(args);
-    } catch (const BrevantError &e) {
-        return fail(command, e.text());
+    } catch (...) {
+        // Any failure, memory exhausted by a wrong input included, is one
+        // line and exit code 1.
+        return fail(command, describeCurrentException());
     }
 }
