@@ -408,6 +408,8 @@ void TestCli::notAFolder_data()
     for (const char *command : {"compile", "check", "mib"}) {
         QTest::addRow("%s, missing", command) << command << "missing";
         QTest::addRow("%s, a file", command) << command << "file";
+        // Not the current folder, which holds a configuration here.
+        QTest::addRow("%s, empty name", command) << command << "";
     }
 }
 
@@ -421,16 +423,19 @@ void TestCli::notAFolder()
     QVERIFY(dir.isValid());
     writeFileBytes(dir.filePath("file"), "not a folder");
     const QString target = dir.filePath("out.mib");
-    const QString path = dir.filePath(entry);
+    writeFileBytes(dir.filePath("ParGen.xml"), "<Par_Gen/>");
+    const QString path = entry.isEmpty() ? QString() : dir.filePath(entry);
     QStringList args{command, path};
     if (command == "mib")
         args << target;
 
-    const CliResult r = runCli(args);
+    const CliResult r = runCli(args, dir.path());
     QCOMPARE(r.exitCode, 1);
     QVERIFY(r.out.isEmpty());
-    QCOMPARE(QString::fromUtf8(r.err), QStringLiteral("brevant-cli %1: %2: not a folder\n")
-                                           .arg(command, QDir::toNativeSeparators(path)));
+    QCOMPARE(QString::fromUtf8(r.err),
+             QStringLiteral("brevant-cli %1: %2: not a folder\n")
+                 .arg(command, path.isEmpty() ? QStringLiteral("\"\"")
+                                              : QDir::toNativeSeparators(path)));
     QVERIFY(!QFile::exists(target));
     QVERIFY(!QFile::exists(dir.filePath("bin")));
 }

@@ -17,9 +17,12 @@ inline QString cliPath()
     return QStringLiteral(BREVANT_BIN_DIR "/brevant-cli");
 }
 
-inline CliResult runCli(const QStringList &args)
+// workingDir: where it runs (empty: this test's own folder).
+inline CliResult runCli(const QStringList &args, const QString &workingDir = QString())
 {
     QProcess p;
+    if (!workingDir.isEmpty())
+        p.setWorkingDirectory(workingDir);
     p.start(cliPath(), args);
     CliResult r;
     if (!p.waitForStarted() || !p.waitForFinished(60000)) {

@@ -184,7 +184,9 @@ int main(int argc, char *argv[])
         // An empty name is no folder (it would mean the current one).
         if (command->arguments[std::size_t(i)].folder
             && (args.at(i).isEmpty() || !QFileInfo(args.at(i)).isDir()))
-            return fail(command, QStringLiteral("%1: not a folder").arg(displayPath(args.at(i))));
+            return fail(command, QStringLiteral("%1: not a folder")
+                                     .arg(args.at(i).isEmpty() ? QStringLiteral("\"\"")
+                                                               : displayPath(args.at(i))));
     }
 
     try {
