@@ -10,19 +10,24 @@
 //            per cell (a QComboBox with its items, a QLineEdit, a QCheckBox),
 //            filled with the same values and painted once; also shown with
 //            editor widgets in the drop-down cells only.
+//   paste    the full write list as a tab-separated block from the
+//            clipboard into the open dialog (Ctrl+V);
+//   import   the full write list from a CSV file (Import CSV);
 // and the start-up: the main window alone against the main window with
 // every dialog the program creates (app/Dialogs).
 //
-// Goals: open <= 3 x parse; widgets >= 100 x open; start-up with every
-// dialog <= 1.2 x main window alone. Times are the user-interface thread's
-// processor time (see threadMs), medians of the repetitions.
+// Goals: open <= 3 x parse; widgets >= 100 x open; paste and import <= 2 x
+// open; start-up with every dialog <= 1.2 x main window alone. Times are the
+// user-interface thread's processor time (see threadMs), medians of the repetitions.
 //
 // usage: bench_dialogs [REPETITIONS]   (default 15; the reference runs once)
 
 #include "app/Dialogs.h"
 #include "app/UBrevanteFirmWare.h"
 #include "base/Prompts.h"
+#include "grid/AccessListCsv.h"
 #include "grid/AccessListSchema.h"
+#include "grid/GridBlock.h"
 #include "grid/GridView.h"
 #include "lang/TextTable.h"
 #include "project/ProjectStore.h"
@@ -34,6 +39,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
@@ -66,6 +72,12 @@ public:
                            const QString &) override
     {
         return QString();
+    }
+    // The file the editors' Import CSV takes.
+    QString openFile;
+    QString chooseOpenFile(const QString &, const QString &, const QString &) override
+    {
+        return openFile;
     }
 
 private:
@@ -210,6 +222,8 @@ struct Figures
     double confirm = 0;
     double listWidgets = 0;  // editor widgets in the drop-down cells
     double cellWidgets = 0;  // editor widgets in every cell
+    double paste = 0;        // the write list pasted whole from the clipboard
+    double import = 0;       // the write list imported from CSV
 };
 
 void report(const char *name, const Figures &f, bool &allMet)
@@ -223,6 +237,84 @@ void report(const char *name, const Figures &f, bool &allMet)
                 "      a widget in every drop-down cell only %9.1f ms (%.0f x open)\n",
                 name, f.parse, f.open, openRatio, f.confirm, f.cellWidgets, widgetRatio,
                 met ? "met" : "MISSED", f.listWidgets, f.listWidgets / f.open);
+    const bool editingMet = f.paste <= 2 * f.open && f.import <= 2 * f.open;
+    allMet = allMet && editingMet;
+    std::printf("      paste of the write list %8.2f ms (%.2f x open), import CSV %8.2f ms "
+                "(%.2f x open), goal <= 2  %s\n",
+                f.paste, f.paste / f.open, f.import, f.import / f.open,
+                editingMet ? "met" : "MISSED");
+}
+
+// One access-list editor: its two lists, how they are filled, and its
+// document's reader, writer and bytes.
+struct Editor
+{
+    const char *name;
+    AccessList readList;
+    AccessList writeList;
+    void (*fill)(GridTable &, AccessList);
+    void (*readFile)(const QString &, GridTable &, GridTable &);
+    void (*writeFile)(const QString &, const GridTable &, const GridTable &);
+    QByteArray (*bytes)(const GridTable &, const GridTable &);
+    QString file;
+};
+
+// Times one editor over full lists and prints its figures; false when the
+// dialog did not write the full lists or showed a message.
+template <class Dialog>
+bool benchEditor(const Editor &e, Shell &shell, SilentPrompts &prompts, int repetitions,
+                 bool &allMet)
+{
+    GridTable read = makeAccessGrid(e.readList, shell.TextTable);
+    GridTable write = makeAccessGrid(e.writeList, shell.TextTable);
+    e.fill(read, e.readList);
+    e.fill(write, e.writeList);
+    e.writeFile(e.file, read, write);
+    const QByteArray document = e.bytes(read, write);
+
+    Figures f;
+    GridTable r = read;
+    GridTable w = write;
+    f.parse = medianMs(repetitions, [&] { e.readFile(e.file, r, w); });
+    Dialog dialog(shell);
+    f.open = medianMs(repetitions, [&] {
+        dialog.FormShow();
+        dialog.show();
+        dialog.repaint();
+    });
+    // The write list as a spreadsheet block on the clipboard and as a CSV
+    // file, pasted over and imported into the open dialog's write page, each
+    // one undo step and one model change.
+    dialog.PageControl1->setCurrentIndex(1);
+    QApplication::clipboard()->setText(
+        blockToTsv(write, {1, 1, write.rowCount() - 1, write.columnCount() - 1}));
+    prompts.openFile = e.file + QStringLiteral(".csv");
+    QFile csv(prompts.openFile);
+    if (!csv.open(QIODevice::WriteOnly) || csv.write(accessListCsv(e.writeList, write)) < 0)
+        return false;
+    csv.close();
+    f.paste = medianMs(repetitions, [&] {
+        dialog.activeGrid()->setCurrentCell(1, 1);
+        dialog.pasteBlock();
+        dialog.repaint();
+    });
+    f.import = medianMs(repetitions, [&] {
+        dialog.Btn_ImportCsvClick();
+        dialog.repaint();
+    });
+    dialog.PageControl1->setCurrentIndex(0);
+    f.confirm = medianMs(repetitions, [&] {
+        dialog.Btn_OKClick();
+        dialog.hide();
+    });
+    f.listWidgets = widgetReferenceMs(read, write, false);
+    f.cellWidgets = widgetReferenceMs(read, write, true);
+    if (QFile(e.file).size() != document.size() || prompts.messages != 0) {
+        std::fprintf(stderr, "%s: the dialog did not write the full lists\n", e.name);
+        return false;
+    }
+    report(e.name, f, allMet);
+    return true;
 }
 
 } // namespace
@@ -246,69 +338,15 @@ int main(int argc, char **argv)
     }
     bool allMet = true;
 
-    // S7comm.
-    {
-        GridTable read = makeAccessGrid(AccessList::S7Read, shell.TextTable);
-        GridTable write = makeAccessGrid(AccessList::S7Write, shell.TextTable);
-        fillS7(read, AccessList::S7Read);
-        fillS7(write, AccessList::S7Write);
-        writeS7ProtocolFile(shell.S7ProtocolFile, read, write);
-        const QByteArray document = s7ProtocolBytes(read, write);
-
-        Figures f;
-        GridTable r = read;
-        GridTable w = write;
-        f.parse = medianMs(repetitions, [&] { readS7ProtocolFile(shell.S7ProtocolFile, r, w); });
-        TFS7_Protocol_Set_Access dialog(shell);
-        f.open = medianMs(repetitions, [&] {
-            dialog.FormShow();
-            dialog.show();
-            dialog.repaint();
-        });
-        f.confirm = medianMs(repetitions, [&] {
-            dialog.Btn_OKClick();
-            dialog.hide();
-        });
-        f.listWidgets = widgetReferenceMs(read, write, false);
-        f.cellWidgets = widgetReferenceMs(read, write, true);
-        if (QFile(shell.S7ProtocolFile).size() != document.size() || prompts.messages != 0) {
-            std::fprintf(stderr, "S7comm: the dialog did not write the full lists\n");
-            return 1;
-        }
-        report("S7", f, allMet);
-    }
-
-    // SNMP.
-    {
-        GridTable read = makeAccessGrid(AccessList::SnmpRead, shell.TextTable);
-        GridTable write = makeAccessGrid(AccessList::SnmpWrite, shell.TextTable);
-        fillSnmp(read, AccessList::SnmpRead);
-        fillSnmp(write, AccessList::SnmpWrite);
-        writeSnmpTrapFile(shell.SnmpTrapFile, read, write);
-        const QByteArray document = snmpTrapDocument(read, write);
-
-        Figures f;
-        GridTable r = read;
-        GridTable w = write;
-        f.parse = medianMs(repetitions, [&] { readSnmpTrapFile(shell.SnmpTrapFile, r, w); });
-        TFSNMP_Trap_Access dialog(shell);
-        f.open = medianMs(repetitions, [&] {
-            dialog.FormShow();
-            dialog.show();
-            dialog.repaint();
-        });
-        f.confirm = medianMs(repetitions, [&] {
-            dialog.Btn_OKClick();
-            dialog.hide();
-        });
-        f.listWidgets = widgetReferenceMs(read, write, false);
-        f.cellWidgets = widgetReferenceMs(read, write, true);
-        if (QFile(shell.SnmpTrapFile).size() != document.size() || prompts.messages != 0) {
-            std::fprintf(stderr, "SNMP: the dialog did not write the full lists\n");
-            return 1;
-        }
-        report("SNMP", f, allMet);
-    }
+    if (!benchEditor<TFS7_Protocol_Set_Access>(
+            {"S7", AccessList::S7Read, AccessList::S7Write, fillS7, readS7ProtocolFile,
+             writeS7ProtocolFile, s7ProtocolBytes, shell.S7ProtocolFile},
+            shell, prompts, repetitions, allMet)
+        || !benchEditor<TFSNMP_Trap_Access>(
+            {"SNMP", AccessList::SnmpRead, AccessList::SnmpWrite, fillSnmp, readSnmpTrapFile,
+             writeSnmpTrapFile, snmpTrapDocument, shell.SnmpTrapFile},
+            shell, prompts, repetitions, allMet))
+        return 1;
 
     // Start-up, each in its own executable folder (the main window's start-up
     // reads and creates the folders beside the executable).

@@ -1,5 +1,7 @@
 #include "app/Dialogs.h"
 
+#include "image/DataMapPage.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QWidget>
@@ -15,6 +17,10 @@ Dialogs::Dialogs(Shell &shell, const QString &exeDir)
     , FS7_Protocol_Set_Access(shell, &FBrevanteFirmWare)
     , FSNMP_Trap_Access(shell, &FBrevanteFirmWare)
 {
+    // The access-list editors show the data map of both documents; it lives
+    // above them, so it is added here.
+    addDataMapPage(shell, FS7_Protocol_Set_Access);
+    addDataMapPage(shell, FSNMP_Trap_Access);
     FBrevanteFirmWare.setDialogs(this);
 }
 

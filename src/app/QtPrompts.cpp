@@ -33,7 +33,18 @@ bool QtPrompts::confirm(const QString &text)
 QString QtPrompts::chooseSaveFile(const QString &title, const QString &directory,
                                   const QString &filter, const QString &defaultSuffix)
 {
-    QFileDialog dialog(owner(), title, directory, filter);
+    int chosenType = 0;
+    return chooseSaveFileOfType(title, directory, QStringList{filter}, defaultSuffix,
+                                &chosenType);
+}
+
+QString QtPrompts::chooseSaveFileOfType(const QString &title, const QString &directory,
+                                        const QStringList &filters,
+                                        const QString &defaultSuffix, int *chosenType)
+{
+    *chosenType = 0;
+    QFileDialog dialog(owner(), title, directory);
+    dialog.setNameFilters(filters);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     // The overwrite question is asked by the caller in the program's own words.
@@ -42,5 +53,12 @@ QString QtPrompts::chooseSaveFile(const QString &title, const QString &directory
         dialog.setDefaultSuffix(defaultSuffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
+    *chosenType = int(qMax(qsizetype(0), filters.indexOf(dialog.selectedNameFilter())));
     return dialog.selectedFiles().constFirst();
+}
+
+QString QtPrompts::chooseOpenFile(const QString &title, const QString &directory,
+                                  const QString &filter)
+{
+    return QFileDialog::getOpenFileName(owner(), title, directory, filter);
 }

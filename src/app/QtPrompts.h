@@ -14,4 +14,9 @@ public:
     bool confirm(const QString &text) override;
     QString chooseSaveFile(const QString &title, const QString &directory, const QString &filter,
                            const QString &defaultSuffix) override;
+    QString chooseOpenFile(const QString &title, const QString &directory,
+                           const QString &filter) override;
+    QString chooseSaveFileOfType(const QString &title, const QString &directory,
+                                 const QStringList &filters, const QString &defaultSuffix,
+                                 int *chosenType) override;
 };

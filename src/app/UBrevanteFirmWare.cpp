@@ -114,6 +114,9 @@ void TFBrevanteFirmWare::buildControls()
     LL_Update = new QLabel(this);
     LL_Update->setObjectName(QStringLiteral("LL_Update"));
     LL_Update->setTextFormat(Qt::RichText);
+    // Both links are reached with Tab and opened with Enter, not by mouse only.
+    LL_Update->setTextInteractionFlags(Qt::LinksAccessibleByMouse
+                                       | Qt::LinksAccessibleByKeyboard);
     LL_Update->setVisible(false);
     connect(LL_Update, &QLabel::linkActivated, this, &TFBrevanteFirmWare::LL_UpdateLinkClick);
 
@@ -152,6 +155,8 @@ void TFBrevanteFirmWare::buildControls()
     L_Vantrel = new QLabel(this);
     L_Vantrel->setObjectName(QStringLiteral("L_Vantrel"));
     L_Vantrel->setTextFormat(Qt::RichText);
+    L_Vantrel->setTextInteractionFlags(Qt::LinksAccessibleByMouse
+                                       | Qt::LinksAccessibleByKeyboard);
     L_Vantrel->setText(QStringLiteral("<a href=\"home\">www.vantrel.example</a>"));
     L_Vantrel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     connect(L_Vantrel, &QLabel::linkActivated, this, [this] { L_VantrelClick(); });

@@ -18,7 +18,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QUrl>
@@ -64,27 +63,18 @@ void TFSoftOptions::FormCreate()
     PC_Options->addTab(TS_Con_Options, QString());
     PC_Options->addTab(TS_Soft_Settings, QString());
 
-    Btn_OK = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QString(), this);
-    Btn_OK->setObjectName(QStringLiteral("Btn_OK"));
-    Btn_Cancel = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QString(),
-                                 this);
-    Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
-    Btn_OK->setAutoDefault(false);
-    Btn_Cancel->setAutoDefault(false);
+    const OkCancelButtons buttons = createOkCancelButtons(this, EnterKey::PressesNothing);
+    Btn_OK = buttons.ok;
+    Btn_Cancel = buttons.cancel;
     connect(Btn_OK, &QPushButton::clicked, this, [this] { Btn_OKClick(); });
-    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(Btn_OK);
-    buttons->addWidget(Btn_Cancel);
     auto *layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(L_SW_Code);
     layout->addWidget(L_SW_Desc);
     layout->addSpacing(8);
     layout->addWidget(PC_Options);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
 
     L_SW_Code->setText(QString::fromLatin1(Shell::SoftwareCode));
     PC_Options->setCurrentWidget(TS_Con_Options);

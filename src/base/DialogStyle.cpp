@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <algorithm>
@@ -33,13 +34,31 @@ TitleLabels createTitleLabels(QWidget *parent, qreal codeScale)
     return labels;
 }
 
-OkCancelButtons createOkCancelButtons(QDialog *dialog)
+TitlePanel createTitlePanel(QWidget *parent, const QMargins &margins)
+{
+    TitlePanel title;
+    title.panel = new QWidget(parent);
+    title.panel->setObjectName(QStringLiteral("P_Title"));
+    title.labels = createTitleLabels(title.panel, kDialogTitleScale);
+    auto *layout = new QVBoxLayout(title.panel);
+    layout->setContentsMargins(margins);
+    layout->addWidget(title.labels.code);
+    layout->addWidget(title.labels.description);
+    return title;
+}
+
+OkCancelButtons createOkCancelButtons(QDialog *dialog, EnterKey enter)
 {
     OkCancelButtons buttons;
     QStyle *style = dialog->style();
     buttons.ok = new QPushButton(style->standardIcon(QStyle::SP_DialogOkButton), QString(), dialog);
     buttons.ok->setObjectName(QStringLiteral("Btn_OK"));
-    buttons.ok->setDefault(true);
+    if (enter == EnterKey::PressesOk) {
+        buttons.ok->setDefault(true);
+    } else {
+        buttons.ok->setDefault(false);
+        buttons.ok->setAutoDefault(false);
+    }
     buttons.cancel =
         new QPushButton(style->standardIcon(QStyle::SP_DialogCancelButton), QString(), dialog);
     buttons.cancel->setObjectName(QStringLiteral("Btn_Cancel"));

@@ -5,6 +5,7 @@
 class QDialog;
 class QHBoxLayout;
 class QLabel;
+class QMargins;
 class QPushButton;
 class QWidget;
 
@@ -26,18 +27,30 @@ inline constexpr qreal kMainTitleScale = 2.4;
 inline constexpr qreal kDialogTitleScale = 1.8;
 TitleLabels createTitleLabels(QWidget *parent, qreal codeScale);
 
+// The dialog title labels one above the other in a panel of their own, named
+// P_Title, for a dialog whose layout shows the heading as one band; margins
+// surround the labels inside the panel.
+struct TitlePanel
+{
+    QWidget *panel = nullptr;
+    TitleLabels labels;
+};
+TitlePanel createTitlePanel(QWidget *parent, const QMargins &margins);
+
 // The OK and Cancel buttons a dialog ends with: standard icons, object names
-// Btn_OK and Btn_Cancel, texts set by the caller, right-aligned in row. OK is
-// the default button and Cancel never takes that role, so Enter anywhere in
-// the dialog presses OK exactly once. Cancel rejects the dialog; what OK does
-// is connected by the caller.
+// Btn_OK and Btn_Cancel, texts set by the caller, right-aligned in row. Cancel
+// never takes the default role. With EnterKey::PressesOk, OK is the default
+// button, so Enter anywhere in the dialog presses OK exactly once; with
+// EnterKey::PressesNothing no button is the default, so OK is pressed only on
+// purpose. Cancel rejects the dialog; what OK does is connected by the caller.
+enum class EnterKey { PressesOk, PressesNothing };
 struct OkCancelButtons
 {
     QPushButton *ok = nullptr;
     QPushButton *cancel = nullptr;
     QHBoxLayout *row = nullptr;
 };
-OkCancelButtons createOkCancelButtons(QDialog *dialog);
+OkCancelButtons createOkCancelButtons(QDialog *dialog, EnterKey enter = EnterKey::PressesOk);
 
 // Gives window the size its content asks for with the current texts, so no
 // text is cut. A window whose layout has the SetFixedSize constraint (the user

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The message boxes and the save-file prompt of the configurator. The program
 // uses the Qt implementation; tests use a scripted one that records every text
@@ -20,4 +21,26 @@ public:
     // user cancels. filter is in Qt form ("Management Information Base (*.mib)").
     virtual QString chooseSaveFile(const QString &title, const QString &directory,
                                    const QString &filter, const QString &defaultSuffix) = 0;
+    // An open-file prompt for an existing file; returns its path, or an empty
+    // text when the user cancels. filter is in Qt form ("CSV files (*.csv)").
+    // The default cancels, for prompts that never offer files.
+    virtual QString chooseOpenFile(const QString &title, const QString &directory,
+                                   const QString &filter)
+    {
+        Q_UNUSED(title);
+        Q_UNUSED(directory);
+        Q_UNUSED(filter);
+        return QString();
+    }
+    // A save-file prompt offering several file types (each a filter in Qt
+    // form, the first preselected); *chosenType receives the index of the
+    // type the user chose. Returns the path, or an empty text on cancel. The
+    // default offers the first type alone.
+    virtual QString chooseSaveFileOfType(const QString &title, const QString &directory,
+                                         const QStringList &filters,
+                                         const QString &defaultSuffix, int *chosenType)
+    {
+        *chosenType = 0;
+        return chooseSaveFile(title, directory, filters.value(0), defaultSuffix);
+    }
 };

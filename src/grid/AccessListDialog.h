@@ -5,10 +5,16 @@
 #include <QDialog>
 #include <QStringList>
 
+#include <functional>
+
 class GridView;
 class QLabel;
+class QLineEdit;
+class QToolButton;
 class QPushButton;
+class QAction;
 class QTabWidget;
+class QUndoStack;
 class QWidget;
 struct Shell;
 
@@ -60,6 +66,12 @@ public:
     void Btn_InsRowClick();
     void Btn_CopyRowClick();
     void Btn_PasteRowClick();
+    // Writes the list of the active page to a CSV file the user chooses.
+    void Btn_ExportCsvClick();
+    // Replaces the rows of the active page with those of a CSV file the user
+    // chooses; a file that cannot be taken is refused whole with one message.
+    // Nothing reaches the document before OK.
+    void Btn_ImportCsvClick();
 
     // A click in a grid: column 0 selects the whole row.
     void ClickCell(GridView *grid, int ACol, int ARow);
@@ -69,6 +81,43 @@ public:
 
     // The grid of the active page.
     GridView *activeGrid() const;
+
+    // The edits of both grids since the dialog opened: every cell edit,
+    // check-box toggle, row button, import, paste and fill is one step.
+    QUndoStack *undoStack() const { return m_undo; }
+    QAction *undoAction() const { return m_undoAction; }
+    QAction *redoAction() const { return m_redoAction; }
+
+    // The selected block of the active grid as tab-separated text on the
+    // system clipboard (Ctrl+C); Ctrl+X also empties it, one undo step.
+    void copyBlock();
+    void cutBlock();
+    // The clipboard's tab-separated text into the active grid from its
+    // current cell (Ctrl+V), one undo step; refused cells are reported in one
+    // message after it.
+    void pasteBlock();
+    // The top cell of each selected column into the selected cells below it
+    // (Ctrl+D), one undo step.
+    void fillDown();
+    // Shows the find bar above the grids with the focus in its field
+    // (Ctrl+F); Enter and Shift+Enter there go to the next and the previous
+    // cell holding the text, across both pages; Escape hides the bar.
+    void showFindBar();
+    // Makes the next (or previous) matching cell current; false when no
+    // cell matches.
+    bool findNext(bool backward);
+
+    // Adds a page after the read and write pages that shows both lists in
+    // another way (the data map). The row buttons act on a grid, so they are
+    // disabled while such a page is shown.
+    void addViewPage(QWidget *page);
+    // The lists of the read and the write page and their cells as edited.
+    AccessList readList() const { return m_readList; }
+    AccessList writeList() const { return m_writeList; }
+    const GridTable &listTable(AccessList list) const;
+    // Shows the page of list (one of this dialog's) with the cell current and
+    // the focus on its grid.
+    void showCell(AccessList list, int row, int column);
 
     QWidget *P_Title = nullptr;
     QLabel *L_SW_Code = nullptr;
@@ -80,7 +129,16 @@ public:
     QPushButton *Btn_InsRow = nullptr;
     QPushButton *Btn_CopyRow = nullptr;
     QPushButton *Btn_PasteRow = nullptr;
+    QPushButton *Btn_ExportCsv = nullptr;
+    QPushButton *Btn_ImportCsv = nullptr;
     QTabWidget *PageControl1 = nullptr;
+    QWidget *P_Find = nullptr;
+    QLabel *L_Find = nullptr;
+    QLineEdit *E_Find = nullptr;
+    QToolButton *Btn_FindPrevious = nullptr;
+    QToolButton *Btn_FindNext = nullptr;
+    QToolButton *Btn_FindClose = nullptr;
+    QLabel *L_FindResult = nullptr;
 
     // Whether the shared row clipboard was last filled from the read or the
     // write grid of this dialog.
@@ -98,6 +156,11 @@ protected:
     void showFault(const AccessFault &fault);
     // Replaces the document with the grids; throws BrevantError.
     virtual void writeDocument() = 0;
+    // Called after the rows of grid were replaced as a whole (an import), for
+    // what an editor derives from its rows.
+    virtual void listReplaced(GridView *grid) { Q_UNUSED(grid); }
+    // The list shown by grid.
+    AccessList listOf(const GridView *grid) const;
 
     GridView *readGrid() const { return m_readGrid; }
     GridView *writeGrid() const { return m_writeGrid; }
@@ -106,8 +169,16 @@ protected:
 
     Shell &m_shell;
 
+    // Runs change on grid's rows and records it as one undo step when it
+    // changed any cell.
+    void recordChange(GridView *grid, const std::function<void()> &change);
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     bool &copyFlag(const GridView *grid);
+    void createEditActions();
+    void createFindBar();
 
     AccessList m_readList;
     AccessList m_writeList;
@@ -116,4 +187,8 @@ private:
     QWidget *m_writePage = nullptr;
     GridView *m_readGrid = nullptr;
     GridView *m_writeGrid = nullptr;
+    QUndoStack *m_undo = nullptr;
+    QAction *m_undoAction = nullptr;
+    QAction *m_redoAction = nullptr;
+    QList<QAction *> m_editActions; // in the grids' context menu
 };

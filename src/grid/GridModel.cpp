@@ -35,6 +35,27 @@ void GridModel::modify(const std::function<void(GridTable &)> &change)
         emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
 }
 
+void GridModel::setCellText(int row, int column, const QString &text)
+{
+    if (row < 1 || row >= m_table.rowCount() || column < 0 || column >= m_table.columnCount())
+        return;
+    m_table.setCell(row, column, text);
+    const QModelIndex i = cellIndex(row, column);
+    emit dataChanged(i, i);
+}
+
+void GridModel::replaceRows(const GridTable &table)
+{
+    modify([&table](GridTable &t) {
+        const int rows = qMin(t.rowCount(), table.rowCount());
+        const int columns = qMin(t.columnCount(), table.columnCount());
+        for (int r = 1; r < rows; ++r) {
+            for (int c = 0; c < columns; ++c)
+                t.setCell(r, c, table.cell(r, c));
+        }
+    });
+}
+
 void GridModel::setHeaderHints(const QStringList &hints)
 {
     m_hints = hints;
@@ -122,17 +143,22 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
         if (!m_table.isCheckBoxColumn(column))
             return false;
         const bool checked = value.toInt() == Qt::Checked;
+        const QString before = m_table.cell(row, column);
         m_table.setCell(row, column, checked ? kChecked : kCleared);
         emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole, Qt::CheckStateRole});
+        if (before != m_table.cell(row, column))
+            emit cellEdited(row, column, before, m_table.cell(row, column));
         emit checkBoxClicked(row, column);
         return true;
     }
     if (role != Qt::EditRole)
         return false;
     const QString text = value.toString();
-    if (m_table.cell(row, column) != text) {
+    const QString before = m_table.cell(row, column);
+    if (before != text) {
         m_table.setCell(row, column, text);
         emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole, Qt::CheckStateRole});
+        emit cellEdited(row, column, before, text);
     }
     return true;
 }

@@ -34,6 +34,12 @@ public:
     // or row number may have changed. The table keeps its size.
     void modify(const std::function<void(GridTable &)> &change);
 
+    // Sets one data cell without telling cellEdited (undo and redo).
+    void setCellText(int row, int column, const QString &text);
+    // Copies every data row (row 1.., column 0 included) from table, which
+    // has this table's size: one dataChanged for the whole grid.
+    void replaceRows(const GridTable &table);
+
     // The hint of each header column from column 1, in column order.
     void setHeaderHints(const QStringList &hints);
     // The hint of header column c (entry c - 1); empty for column 0.
@@ -61,6 +67,9 @@ public:
 signals:
     // The user ticked or cleared the check box of a cell (table row, column).
     void checkBoxClicked(int row, int column);
+    // The user changed the text of a data cell (an edit or a check-box
+    // toggle); emitted after the change, before checkBoxClicked.
+    void cellEdited(int row, int column, const QString &before, const QString &after);
 
 private:
     // Tells the views that rows from..last changed in every column.

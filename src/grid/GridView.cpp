@@ -11,6 +11,8 @@
 #include <QMouseEvent>
 #include <QStyle>
 
+#include <climits>
+
 #include <algorithm>
 
 namespace {
@@ -55,7 +57,8 @@ GridView::GridView(const GridTable &table, const Shell &shell, QWidget *parent)
     setModel(m_model);
     setItemDelegate(m_delegate);
     setColumnHidden(0, true);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    // One rectangle of cells: what spreadsheets copy and paste.
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                     | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
@@ -113,6 +116,22 @@ int GridView::currentRow() const
 {
     const QModelIndex current = currentIndex();
     return current.isValid() ? GridModel::tableRow(current) : 1;
+}
+
+GridRange GridView::selectedRange() const
+{
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    if (selected.isEmpty())
+        return {currentRow(), currentColumn(), currentRow(), currentColumn()};
+    GridRange range{INT_MAX, INT_MAX, -1, -1};
+    for (const QModelIndex &i : selected) {
+        const int row = GridModel::tableRow(i);
+        range.top = qMin(range.top, row);
+        range.bottom = qMax(range.bottom, row);
+        range.left = qMin(range.left, i.column());
+        range.right = qMax(range.right, i.column());
+    }
+    return range;
 }
 
 int GridView::currentColumn() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "grid/GridBlock.h"
 #include "grid/GridTable.h"
 
 #include <QTableView>
@@ -33,6 +34,9 @@ public:
     void setCurrentCell(int row, int column);
     // Selects every data cell of the row; its first column becomes current.
     void selectWholeRow(int row);
+    // The selected block of cells in table rows and columns (the selection
+    // is one rectangle); the current cell when nothing is selected.
+    GridRange selectedRange() const;
 
     // Gives every column the width of its header text or of the values it
     // takes, whichever is wider. Run after the header texts change.

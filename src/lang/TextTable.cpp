@@ -4,6 +4,7 @@
 #include "base/DocumentFiles.h"
 #include "base/UComon.h"
 #include "base/Windows1252.h"
+#include "lang/OwnTexts.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -19,6 +20,25 @@ void TextTable::buildDefault()
     m_entries.reserve(Size);
     for (int i = 0; i < Size; ++i)
         m_entries.append(defaultText(i));
+    m_named.clear();
+    for (int i = 0; i < ownTextCount(); ++i)
+        m_named.insert(QLatin1String(ownTexts()[i].name), QString::fromUtf8(ownTexts()[i].english));
+}
+
+QString TextTable::named(const char *name) const
+{
+    return m_named.value(QLatin1String(name), QLatin1String(name));
+}
+
+QList<QPair<QString, QString>> TextTable::namedEntries() const
+{
+    QList<QPair<QString, QString>> out;
+    out.reserve(ownTextCount());
+    for (int i = 0; i < ownTextCount(); ++i) {
+        const QString name = QLatin1String(ownTexts()[i].name);
+        out.append({name, m_named.value(name)});
+    }
+    return out;
 }
 
 QString TextTable::get(int index) const
@@ -68,9 +88,56 @@ QStringList TextTable::splitLines(const QString &text)
     return lines;
 }
 
+namespace {
+
+// The value after the first "=" (at p, counted from 1): trimmed, cut before a
+// "/#/" comment, without a leading pilcrow and cut before a further one.
+// Empty (nothing to apply) when the value or what precedes the comment is
+// blank.
+std::optional<QString> lineValue(const QString &line, qsizetype p)
+{
+    QString value = trimBlank(line.mid(p));
+    if (value.isEmpty())
+        return std::nullopt;
+    const qsizetype comment = value.indexOf(QLatin1String("/#/"));
+    if (comment >= 0) {
+        value = trimBlank(value.left(comment));
+        if (value.isEmpty())
+            return std::nullopt;
+    }
+    const QChar pilcrow(0x00B6);
+    if (value.startsWith(pilcrow))
+        value.remove(0, 1);
+    const qsizetype close = value.indexOf(pilcrow);
+    if (close >= 0)
+        value.truncate(close);
+    return value;
+}
+
+} // namespace
+
+// "TXT <name> = <value>": the name is everything between "TXT" and the first
+// "=", trimmed; the value follows the rules of the indexed lines.
+bool TextTable::applyNamedLine(const QString &line)
+{
+    const qsizetype eq = line.indexOf(u'=');
+    if (eq < 0)
+        return false;
+    const QString name = trimBlank(line.mid(3, eq - 3));
+    if (!m_named.contains(name))
+        return false;
+    const std::optional<QString> value = lineValue(line, eq + 1);
+    if (!value)
+        return false;
+    m_named[name] = *value;
+    return true;
+}
+
 bool TextTable::applyLine(const QString &rawLine)
 {
     const QString line = trimBlank(rawLine);
+    if (line.startsWith(QLatin1String("TXT")))
+        return applyNamedLine(line);
     if (!line.startsWith(QLatin1String("STR")))
         return false;
     // p counts from 1; 0 when there is no "=".
@@ -85,22 +152,10 @@ bool TextTable::applyLine(const QString &rawLine)
     if (!n || *n < 0 || *n >= Size)
         return false;
 
-    QString value = trimBlank(line.mid(p));
-    if (value.isEmpty())
+    const std::optional<QString> value = lineValue(line, p);
+    if (!value)
         return false;
-    const qsizetype comment = value.indexOf(QLatin1String("/#/"));
-    if (comment >= 0) {
-        value = trimBlank(value.left(comment));
-        if (value.isEmpty())
-            return false;
-    }
-    const QChar pilcrow(0x00B6);
-    if (value.startsWith(pilcrow))
-        value.remove(0, 1);
-    const qsizetype close = value.indexOf(pilcrow);
-    if (close >= 0)
-        value.truncate(close);
-    set(*n, value);
+    set(*n, *value);
     return true;
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QHash>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -21,11 +24,18 @@ public:
     // left as it was.
     bool loadLanguageFile(const QString &path);
 
-    // Applies one line of a language file (already decoded); lines that do
-    // not follow the grammar are ignored. Returns true when an entry changed.
+    // Applies one line of a language file (already decoded): "STR" lines set
+    // indexed entries, "TXT <name> =" lines the named texts; lines that do
+    // not follow the grammar, or name no known text, are ignored. Returns
+    // true when an entry changed.
     bool applyLine(const QString &line);
 
     QString get(int index) const;
+    // A named text of Brevant's own (lang/OwnTexts.h): the language file's
+    // text, else the English default; an unknown name gives the name itself.
+    QString named(const char *name) const;
+    // The named texts in table order (name, current text).
+    QList<QPair<QString, QString>> namedEntries() const;
     void set(int index, const QString &text);
     int size() const { return int(m_entries.size()); }
     const QStringList &entries() const { return m_entries; }
@@ -38,7 +48,10 @@ public:
     static QStringList splitLines(const QString &text);
 
 private:
+    bool applyNamedLine(const QString &line);
+
     QStringList m_entries;
+    QHash<QString, QString> m_named;
 };
 
 // The built-in English text of one index (a single blank where none is set).

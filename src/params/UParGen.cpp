@@ -106,15 +106,10 @@ void TFParGen::buildFrame()
 {
     // Creation order is tab order: the panels top to bottom, each header
     // before its fields, then the buttons.
-    P_Title = new QWidget(this);
-    P_Title->setObjectName(QStringLiteral("P_Title"));
-    const TitleLabels title = createTitleLabels(P_Title, kDialogTitleScale);
-    L_SW_Code = title.code;
-    L_SW_Desc = title.description;
-    auto *titleLayout = new QVBoxLayout(P_Title);
-    titleLayout->setContentsMargins(12, 8, 12, 8);
-    titleLayout->addWidget(L_SW_Code);
-    titleLayout->addWidget(L_SW_Desc);
+    const TitlePanel title = createTitlePanel(this, QMargins(12, 8, 12, 8));
+    P_Title = title.panel;
+    L_SW_Code = title.labels.code;
+    L_SW_Desc = title.labels.description;
 
     CPG = new QScrollArea(this);
     CPG->setObjectName(QStringLiteral("CPG"));
@@ -148,23 +143,15 @@ void TFParGen::buildFrame()
 
     P_Button = new QWidget(this);
     P_Button->setObjectName(QStringLiteral("P_Button"));
-    Btn_OK = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QString(), P_Button);
-    Btn_OK->setObjectName(QStringLiteral("Btn_OK"));
-    Btn_Cancel = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QString(),
-                                 P_Button);
-    Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
     // Enter in a field does not confirm: OK is pressed on purpose.
-    Btn_OK->setAutoDefault(false);
-    Btn_Cancel->setAutoDefault(false);
+    const OkCancelButtons buttons = createOkCancelButtons(this, EnterKey::PressesNothing);
+    Btn_OK = buttons.ok;
+    Btn_Cancel = buttons.cancel;
     m_texts.push_back({Btn_OK, 402, 404, false});
     m_texts.push_back({Btn_Cancel, 403, 405, false});
-    auto *buttons = new QHBoxLayout(P_Button);
-    buttons->setContentsMargins(12, 8, 12, 8);
-    buttons->addStretch(1);
-    buttons->addWidget(Btn_OK);
-    buttons->addWidget(Btn_Cancel);
+    buttons.row->setContentsMargins(12, 8, 12, 8);
+    P_Button->setLayout(buttons.row);
     connect(Btn_OK, &QPushButton::clicked, this, [this] { Btn_OKClick(); });
-    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -5,6 +5,8 @@
 #include "base/UComon.h"
 #include "base/Windows1252.h"
 #include "lang/TextTable.h"
+#include "snmp/MibOidReport.h"
+#include "snmp/MibStrict.h"
 #include "snmp/SnmpAccessList.h"
 
 #include <QFile>
@@ -28,6 +30,15 @@ QList<MibObject> enabledObjects(const QList<SnmpTrapRow> &rows)
         objects.append(o);
     }
     return objects;
+}
+
+// The strict module's renamed objects, in one warning.
+void warnStrictNames(const MibObjectLists &objects, const TextTable &texts, Prompts &prompts)
+{
+    const QStringList fixes = mibStrictWarnings(objects, texts);
+    if (!fixes.isEmpty())
+        prompts.warning(texts.named("mib.strict.intro") + QLatin1Char('\n')
+                        + fixes.join(QLatin1Char('\n')));
 }
 
 QString quoted(const QString &text)
@@ -153,31 +164,66 @@ QStringList mibModuleLines(const MibObjectLists &objects)
 
 QByteArray mibModuleBytes(const MibObjectLists &objects)
 {
+    return mibModuleBytes(objects, MibVariant::Standard);
+}
+
+QByteArray mibModuleBytes(const MibObjectLists &objects, MibVariant variant)
+{
     QString text;
-    for (const QString &line : mibModuleLines(objects)) {
+    const QStringList lines = variant == MibVariant::Strict ? mibStrictModuleLines(objects)
+                                                            : mibModuleLines(objects);
+    for (const QString &line : lines) {
         text += line;
         text += QLatin1String("\r\n");
     }
     return Windows1252::encode(text);
 }
 
-void writeMibFile(const QString &snmpTrapFile, const QString &target)
+void writeMibFile(const QString &snmpTrapFile, const QString &target, MibVariant variant)
 {
     // The user chose the file: a symlink is followed, a FIFO written into.
-    saveFileAtomically(target, mibModuleBytes(readMibObjects(snmpTrapFile)),
+    saveFileAtomically(target, mibModuleBytes(readMibObjects(snmpTrapFile), variant),
                        WriteTarget::UserChoice);
 }
 
 bool Create_SNMP_MIB(const QString &projectDir, const QString &snmpTrapFile,
                      const TextTable &texts, Prompts &prompts)
 {
-    const QString target = prompts.chooseSaveFile(texts.get(53), projectDir,
-                                                  QString::fromLatin1(MibFileFilter),
-                                                  QString::fromLatin1(MibDefaultSuffix));
+    // The second file type is the strict variant; the standard module
+    // stays the first, preselected one.
+    int type = 0;
+    const QString target = prompts.chooseSaveFileOfType(
+        texts.get(53), projectDir,
+        {QString::fromLatin1(MibFileFilter), texts.named("mib.filter.strict")},
+        QString::fromLatin1(MibDefaultSuffix), &type);
     if (target.isEmpty())
         return false;
-    if (QFile::exists(target) && !prompts.confirm(texts.get(1105)))
-        return false;
-    writeMibFile(snmpTrapFile, target);
+    const MibVariant variant = type == 1 ? MibVariant::Strict : MibVariant::Standard;
+    const MibObjectLists objects = readMibObjects(snmpTrapFile);
+    const QByteArray module = mibModuleBytes(objects, variant);
+    if (variant == MibVariant::Strict)
+        warnStrictNames(objects, texts, prompts);
+    if (QFile::exists(target)) {
+        // Before the overwrite question the user sees which objects of the
+        // earlier module a manager would find at another identifier, or no
+        // longer find.
+        const std::optional<MibOidReport> report = mibOidReportForFile(target, module);
+        if (report && report->breaksTemplates())
+            prompts.warning(mibOidWarningText(*report, target, texts));
+        if (!prompts.confirm(texts.get(1105)))
+            return false;
+    }
+    saveFileAtomically(target, module, WriteTarget::UserChoice);
     return true;
+}
+
+QString mibOidWarningText(const MibOidReport &report, const QString &target,
+                          const TextTable &texts)
+{
+    // A message box shows the first lines; the command line lists them all.
+    constexpr int kMaxLines = 20;
+    QStringList lines{texts.named("mib.oid.intro").arg(displayPath(target)),
+                      mibOidReportSummary(report, texts)};
+    lines << mibOidReportLines(report, texts, false, kMaxLines);
+    return lines.join(QLatin1Char('\n'));
 }

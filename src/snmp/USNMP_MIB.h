@@ -56,17 +56,36 @@ QStringList mibModuleLines(const MibObjectLists &objects);
 // character that code page lacks becomes "?").
 QByteArray mibModuleBytes(const MibObjectLists &objects);
 
+// The module's notations: the standard text, and the strict SMIv2 variant
+// (snmp/MibStrict.h) with every object at the same identifier.
+enum class MibVariant { Standard, Strict };
+
+// The bytes of the variant's module, encoded as above.
+QByteArray mibModuleBytes(const MibObjectLists &objects, MibVariant variant);
+
 // Reads snmpTrapFile and writes the module to target, replacing it. Throws
 // BrevantError when the document cannot be read (nothing is written then) or
 // the target cannot be written (an existing file is then left whole).
-void writeMibFile(const QString &snmpTrapFile, const QString &target);
+void writeMibFile(const QString &snmpTrapFile, const QString &target,
+                  MibVariant variant = MibVariant::Standard);
 
 // The main window's "SNMP MIB" step: asks for the target file (starting in
-// projectDir); when it exists, asks 1105 and stops on No; then writes the
-// module. Returns true when a file was written, false when the user stopped.
+// projectDir) and its type (the standard module, or the strict variant,
+// whose renamed objects a warning lists); when it exists, asks 1105 and
+// stops on No; then writes the module. When the earlier file is a module
+// whose objects would move or be gone, a warning lists them before the
+// question. Returns true when a file
+// was written, false when the user stopped.
 // Throws BrevantError as writeMibFile.
 bool Create_SNMP_MIB(const QString &projectDir, const QString &snmpTrapFile,
                      const TextTable &texts, Prompts &prompts);
+
+struct MibOidReport;
+
+// The warning shown before an earlier module at target is replaced: which
+// objects move or are gone (the first lines of the report) and the counts.
+QString mibOidWarningText(const MibOidReport &report, const QString &target,
+                          const TextTable &texts);
 
 // Filter and default suffix of the save prompt.
 inline constexpr const char *MibFileFilter = "Management Information Base (*.mib)";

@@ -93,6 +93,11 @@ void TFSNMP_Trap_Access::ACG_SNMP_ReadCheckBoxClick(GridView *grid, int ACol, in
         grid->gridModel()->modify([](GridTable &table) { Index_Row_Build(table); });
 }
 
+void TFSNMP_Trap_Access::listReplaced(GridView *grid)
+{
+    ACG_SNMP_ReadCheckBoxClick(grid, SnmpReadCol::Enable, 0);
+}
+
 void TFSNMP_Trap_Access::writeDocument()
 {
     writeSnmpTrapFile(m_shell.SnmpTrapFile, ACG_SNMP_Read->table(), ACG_SNMP_Write->table());

@@ -45,6 +45,8 @@ public:
 protected:
     void changeEvent(QEvent *event) override;
     void writeDocument() override;
+    // An imported read list is numbered like one edited row by row.
+    void listReplaced(GridView *grid) override;
 
 private:
     void FormCreate();

@@ -18,6 +18,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -28,9 +29,23 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
+
+// Receives the addresses the program asks the desktop to open, so a test
+// starts no browser.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl &url) { urls.append(url); }
+};
 
 class TestMainWindow : public QObject
 {
@@ -81,6 +96,8 @@ private slots:
     void languageChangeRetextsEveryDialog();
     void iconButtonsNamedForScreenReaders_data();
     void iconButtonsNamedForScreenReaders();
+    void linksReachableByKeyboard_data();
+    void linksReachableByKeyboard();
     void textsFitAndWindowCentred_data();
     void textsFitAndWindowCentred();
     void longConfigurationNameElided();
@@ -410,6 +427,49 @@ void TestMainWindow::iconButtonsNamedForScreenReaders()
     p.window->Change_Language();
     QCOMPARE(spoken(), QStringLiteral("Übersetzt"));
     QCOMPARE(b->toolTip(), QStringLiteral("Übersetzt"));
+}
+
+void TestMainWindow::linksReachableByKeyboard_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::newRow("maker's site") << "L_Vantrel";
+    QTest::newRow("new version") << "LL_Update";
+}
+
+// A link in a label answers only the mouse unless told otherwise: a keyboard
+// user could neither reach the maker's site nor the new-version notice. Tab
+// must reach each label, a further Tab its link, and Enter open it.
+void TestMainWindow::linksReachableByKeyboard()
+{
+    QFETCH(QString, link);
+    Program p;
+    p.start();
+    LocalHttpServer server;
+    QVERIFY(server.start());
+    server.body = "VER. 1.001";
+    p.window->setSiteUrl(server.url());
+    p.window->Timer_UpdateTimer();
+    auto *label = p.window->findChild<QLabel *>(link);
+    QVERIFY(label);
+    p.window->show();
+    QVERIFY(QTest::qWaitForWindowActive(p.window));
+    QVERIFY(label->isVisible());
+
+    p.window->Btn_Info->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 20 && QApplication::focusWidget() != label; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), label);
+    // The next Tab stays in the label and selects its link.
+    QTest::keyClick(label, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), label);
+
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher, "open");
+    QTest::keyClick(label, Qt::Key_Return);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    QCOMPARE(catcher.urls.size(), 1);
+    QVERIFY2(catcher.urls.first().toString().startsWith(server.url()),
+             qPrintable(catcher.urls.first().toString()));
 }
 
 void TestMainWindow::textsFitAndWindowCentred_data()

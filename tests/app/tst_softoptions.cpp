@@ -478,7 +478,9 @@ void TestSoftOptions::mibStep()
     QCOMPARE(ask.kind, ScriptedPrompts::Kind::SaveFile);
     QCOMPARE(ask.text, QStringLiteral("SNMP MIB"));
     QCOMPARE(ask.directory, p.shell.ProjectDir);
-    QCOMPARE(ask.filter, QStringLiteral("Management Information Base (*.mib)"));
+    // The standard module first (preselected), then the strict variant.
+    QCOMPARE(ask.filter, QStringLiteral("Management Information Base (*.mib);;"
+                                         "Management Information Base, strict SMIv2 (*.mib)"));
     QCOMPARE(ask.defaultSuffix, QStringLiteral("mib"));
     QVERIFY(!QFile::exists(target));
 

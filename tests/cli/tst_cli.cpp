@@ -55,6 +55,9 @@ private slots:
     void dumpParameterFields_data();
     void dumpParameterFields();
     void mibWritesModule();
+    void mapPrintsWarningsAndSummary();
+    void mapExitCodes_data();
+    void mapExitCodes();
     void wrongArguments_data();
     void wrongArguments();
     void notAFolder_data();
@@ -289,6 +292,105 @@ void TestCli::mibWritesModule()
     QCOMPARE(err.count('\n'), 1);
     QVERIFY2(err.contains("SNMP_Trap.xml"), err.constData());
     compareMibModules(readFileBytes(target), expected);
+}
+
+// The data map of a small plant with the usual mistakes: DBW4 and DBW5
+// together, a Real read as one Int 16, a DInt at the end of the array, an
+// SNMP string and an S7comm DInt that nothing fills.
+void TestCli::mapPrintsWarningsAndSummary()
+{
+    const QString plant = QStringLiteral(BREVANT_TEST_DATA "/map/plant");
+    const CliResult text = runCli({QStringLiteral("map"), plant});
+    QCOMPARE(text.exitCode, 0);
+    QVERIFY(text.err.isEmpty());
+    QCOMPARE(text.out,
+             QByteArray("S7comm Read row 3 (pumpSpeedHi) overlaps S7comm Read row 2 (pumpSpeed) "
+                        "in the input array, byte 5\n"
+                        "S7comm Read row 9 (counter) runs past the end of the input array "
+                        "(1500 bytes for this list)\n"
+                        "SNMP Read row 1 (boilertemp) takes only part of S7comm Read row 1 "
+                        "(boilerTemp) in the input array, bytes 0-1 (size mismatch)\n"
+                        "SNMP Read row 2 (pumpspeed) spans S7comm Read row 2 (pumpSpeed) and "
+                        "S7comm Read row 3 (pumpSpeedHi) in the input array, bytes 4-5 "
+                        "(size mismatch)\n"
+                        "SNMP Read row 5 (alarmtext) reads bits that no row fills in the input "
+                        "array, bytes 20-27\n"
+                        "S7comm Write row 5 (batchNo) reads bits that no row fills in the "
+                        "output array, bytes 8-11\n"
+                        "input array: 12 bytes written, 15 bytes read, 1480 bytes free of 1500\n"
+                        "output array: 7 bytes written, 11 bytes read, 1489 bytes free of 1500\n"));
+
+    const CliResult json = runCli({QStringLiteral("map"), plant, QStringLiteral("--json")});
+    QCOMPARE(json.exitCode, 0);
+    QJsonParseError error;
+    const QJsonObject root = QJsonDocument::fromJson(json.out, &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    const QJsonArray warnings = root.value(QStringLiteral("warnings")).toArray();
+    QStringList kinds;
+    for (const QJsonValue &w : warnings)
+        kinds << w[QStringLiteral("kind")].toString();
+    QCOMPARE(kinds, QStringList({"overlap", "past-end", "part-of", "spans", "unfed", "unfed"}));
+    // Each warning carries the same line as the text output.
+    const QList<QByteArray> lines = text.out.split('\n');
+    for (qsizetype i = 0; i < warnings.size(); ++i)
+        QCOMPARE(warnings.at(i)[QStringLiteral("text")].toString().toUtf8(), lines.at(i));
+    const QJsonObject spans = warnings.at(3).toObject();
+    QCOMPARE(spans.value(QStringLiteral("list")).toString(), QStringLiteral("snmp-read"));
+    QCOMPARE(spans.value(QStringLiteral("row")).toInt(), 2);
+    QCOMPARE(spans.value(QStringLiteral("name")).toString(), QStringLiteral("pumpspeed"));
+    QCOMPARE(spans.value(QStringLiteral("array")).toString(), QStringLiteral("input"));
+    QCOMPARE(spans.value(QStringLiteral("firstByte")).toInt(), 4);
+    QCOMPARE(spans.value(QStringLiteral("lastByte")).toInt(), 5);
+    const QJsonArray others = spans.value(QStringLiteral("others")).toArray();
+    QCOMPARE(others.size(), 2);
+    QCOMPARE(others.at(1)[QStringLiteral("list")].toString(), QStringLiteral("s7-read"));
+    QCOMPARE(others.at(1)[QStringLiteral("row")].toInt(), 3);
+    QCOMPARE(others.at(1)[QStringLiteral("name")].toString(), QStringLiteral("pumpSpeedHi"));
+    const QJsonObject output
+        = root.value(QStringLiteral("arrays")).toObject().value(QStringLiteral("output")).toObject();
+    QCOMPARE(output.value(QStringLiteral("size")).toInt(), 1500);
+    QCOMPARE(output.value(QStringLiteral("written")).toInt(), 7);
+    QCOMPARE(output.value(QStringLiteral("read")).toInt(), 11);
+    QCOMPARE(output.value(QStringLiteral("free")).toInt(), 1489);
+}
+
+// Warnings never fail a run unless --strict asks; an unreadable document does.
+void TestCli::mapExitCodes_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("exitCode");
+    const QString plant = QStringLiteral(BREVANT_TEST_DATA "/map/plant");
+    QTest::newRow("warnings") << plant << QStringList() << 0;
+    QTest::newRow("warnings, strict") << plant << QStringList{"--strict"} << 2;
+    QTest::newRow("warnings, strict JSON") << plant << QStringList{"--json", "--strict"} << 2;
+    QTest::newRow("no documents, strict") << QString() << QStringList{"--strict"} << 0;
+    QTest::newRow("not well-formed") << QStringLiteral("bad") << QStringList() << 1;
+    QTest::newRow("another command's switch") << plant << QStringList{"--report"} << 1;
+}
+
+void TestCli::mapExitCodes()
+{
+    QFETCH(QString, folder);
+    QFETCH(QStringList, options);
+    QFETCH(int, exitCode);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    if (folder.isEmpty()) {
+        folder = dir.path();
+    } else if (folder == QLatin1String("bad")) {
+        folder = dir.path();
+        writeFileBytes(dir.filePath(QStringLiteral("SNMP_Trap.xml")), "<SNMP_Trap>\n<x>");
+    }
+    const CliResult r = runCli(QStringList{QStringLiteral("map"), folder} + options);
+    QCOMPARE(r.exitCode, exitCode);
+    if (exitCode == 1) {
+        QVERIFY(r.out.isEmpty());
+        QCOMPARE(r.err.count('\n'), 1);
+    } else {
+        QVERIFY(r.err.isEmpty());
+        QVERIFY(r.out.contains("output array") || r.out.contains("\"output\""));
+    }
 }
 
 void TestCli::dumpParameterFields_data()

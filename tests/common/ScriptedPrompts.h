@@ -13,20 +13,26 @@
 class ScriptedPrompts : public Prompts
 {
 public:
-    enum class Kind { Error, Warning, Confirm, SaveFile };
+    enum class Kind { Error, Warning, Confirm, SaveFile, OpenFile };
 
     struct Call
     {
         Kind kind = Kind::Error;
         QString text;           // the message; the title for a save-file prompt
-        QString directory;      // save-file prompt only
-        QString filter;         // save-file prompt only
+        QString directory;      // file prompts only
+        QString filter;         // file prompts only
         QString defaultSuffix;  // save-file prompt only
     };
 
     QList<Call> calls;
     QQueue<bool> confirmAnswers;
     QQueue<QString> saveFileAnswers;
+    // Answers of the open-file prompt; an empty queue cancels.
+    QQueue<QString> openFileAnswers;
+    // The file type chosen in a prompt offering several (chooseSaveFileOfType);
+    // an empty queue chooses the first. The call's filter holds them all,
+    // joined by ";;".
+    QQueue<int> saveFileTypeAnswers;
 
     void error(const QString &text) override { calls.append({Kind::Error, text, {}, {}, {}}); }
 
@@ -46,6 +52,22 @@ public:
     {
         calls.append({Kind::SaveFile, title, directory, filter, defaultSuffix});
         return saveFileAnswers.isEmpty() ? QString() : saveFileAnswers.dequeue();
+    }
+
+    QString chooseSaveFileOfType(const QString &title, const QString &directory,
+                                 const QStringList &filters, const QString &defaultSuffix,
+                                 int *chosenType) override
+    {
+        *chosenType = saveFileTypeAnswers.isEmpty() ? 0 : saveFileTypeAnswers.dequeue();
+        return chooseSaveFile(title, directory, filters.join(QStringLiteral(";;")),
+                              defaultSuffix);
+    }
+
+    QString chooseOpenFile(const QString &title, const QString &directory,
+                           const QString &filter) override
+    {
+        calls.append({Kind::OpenFile, title, directory, filter, {}});
+        return openFileAnswers.isEmpty() ? QString() : openFileAnswers.dequeue();
     }
 
     // Every call as "<kind>: <text>" ("error: ...", "warning: ...", "confirm: ...",
@@ -75,6 +97,8 @@ public:
         calls.clear();
         confirmAnswers.clear();
         saveFileAnswers.clear();
+        openFileAnswers.clear();
+        saveFileTypeAnswers.clear();
     }
 
     static QString kindName(Kind kind)
@@ -88,6 +112,8 @@ public:
             return QStringLiteral("confirm");
         case Kind::SaveFile:
             return QStringLiteral("save");
+        case Kind::OpenFile:
+            return QStringLiteral("open");
         }
         return QString();
     }

@@ -40,6 +40,8 @@ class TestLang : public QObject
 private slots:
     void lineGrammar_data();
     void lineGrammar();
+    void namedLines_data();
+    void namedLines();
     void decoding_data();
     void decoding();
     void fileLinesApplyInOrder();
@@ -123,6 +125,43 @@ void TestLang::lineGrammar()
     table.applyLine(line);
     QCOMPARE(table.size(), TextTable::Size);
     QCOMPARE(table.entries(), expected);
+}
+
+void TestLang::namedLines_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("value"); // of csv.export; empty: unchanged
+
+    QTest::newRow("pilcrows") << lng("TXT csv.export = ¶Esporta CSV…¶")
+                              << lng("Esporta CSV…");
+    QTest::newRow("no blanks") << lng("TXT csv.export=Esporta") << "Esporta";
+    QTest::newRow("blanks kept") << lng("TXT csv.export = ¶ Esporta ¶") << " Esporta ";
+    QTest::newRow("comment") << "TXT csv.export = Esporta /#/ button" << "Esporta";
+    QTest::newRow("only a comment") << "TXT csv.export = /#/ button" << "";
+    QTest::newRow("empty value") << "TXT csv.export = " << "";
+    QTest::newRow("lower-case txt") << "txt csv.export = Esporta" << "";
+    QTest::newRow("unknown name") << "TXT csv.exports = Esporta" << "";
+    QTest::newRow("no equals sign") << "TXT csv.export Esporta" << "";
+}
+
+// Named lines set only their named text: the indexed entries stay as they
+// are, and an indexed line never reaches a named text.
+void TestLang::namedLines()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, value);
+
+    TextTable table;
+    const QString english = table.named("csv.export");
+    QCOMPARE(english, lng("Export CSV…"));
+    QCOMPARE(table.applyLine(line), !value.isEmpty());
+    QCOMPARE(table.entries(), TextTable().entries());
+    QCOMPARE(table.named("csv.export"), value.isEmpty() ? english : value);
+    QCOMPARE(table.named("csv.import"), TextTable().named("csv.import"));
+
+    // A language change starts again from the English named texts.
+    table.buildDefault();
+    QCOMPARE(table.named("csv.export"), english);
 }
 
 void TestLang::decoding_data()
@@ -297,17 +336,27 @@ void TestLang::cliPrintsDefaultTable()
     QVERIFY(r.out.startsWith("\xEF\xBB\xBF"));
     QVERIFY(r.out.endsWith("\r\n"));
 
-    const QList<QByteArray> lines = r.out.mid(3).chopped(1).split('\n');
-    QCOMPARE(lines.size(), TextTable::Size);
+    const QList<QByteArray> allLines = r.out.mid(3).chopped(1).split('\n');
+    const TextTable defaults;
+    const auto named = defaults.namedEntries();
+    QVERIFY(!named.isEmpty());
+    QCOMPARE(allLines.size(), TextTable::Size + named.size());
+    // The indexed lines first, exactly as before the named texts existed.
+    const QList<QByteArray> lines = allLines.mid(0, TextTable::Size);
     const QRegularExpression form(
         QStringLiteral("^STR (\\d+) = \u00B6([^\u00B6\\r\\n]*)\u00B6\\r$"));
-    const TextTable defaults;
     for (int i = 0; i < lines.size(); ++i) {
         const QString line = QString::fromUtf8(lines.at(i));
         const QRegularExpressionMatch m = form.match(line);
         QVERIFY2(m.hasMatch(), qPrintable(QStringLiteral("line %1: %2").arg(i).arg(line)));
         QCOMPARE(m.captured(1).toInt(), i);
         QCOMPARE(m.captured(2), defaults.get(i));
+    }
+    // Then one line per named text, in table order.
+    for (int i = 0; i < named.size(); ++i) {
+        QCOMPARE(QString::fromUtf8(allLines.at(TextTable::Size + i)),
+                 QStringLiteral("TXT %1 = \u00B6%2\u00B6\r").arg(named.at(i).first,
+                                                                 named.at(i).second));
     }
 
     // Loading the output over a table of other texts gives the default table.
@@ -318,8 +367,10 @@ void TestLang::cliPrintsDefaultTable()
     TextTable table;
     for (int i = 0; i < TextTable::Size; ++i)
         table.set(i, QStringLiteral("x"));
+    table.applyLine(QStringLiteral("TXT csv.export = x"));
     QVERIFY(table.loadLanguageFile(path));
     QCOMPARE(table.entries(), defaults.entries());
+    QCOMPARE(table.namedEntries(), named);
 }
 
 void TestLang::cliWithLanguageFile()
@@ -331,7 +382,8 @@ void TestLang::cliWithLanguageFile()
                              "STR 9 = \xB6Nessuna configurazione \xB6\r\n"
                              "STR 13 = \xB6  Opzioni \x80  \xB6\r\n"
                              "STR 14 = \xB6\xB6\r\n"
-                             "STR 2799 = Ultimo /#/ comment\r\n");
+                             "STR 2799 = Ultimo /#/ comment\r\n"
+                             "TXT csv.import = \xB6Importa CSV\x85\xB6\r\n");
 
     TextTable direct;
     QVERIFY(direct.loadLanguageFile(langFile));
@@ -345,14 +397,17 @@ void TestLang::cliWithLanguageFile()
     QVERIFY(r.out.contains("\r\nSTR 13 = " + pilcrow + "  Opzioni \xE2\x82\xAC  " + pilcrow
                            + "\r\n"));
     QVERIFY(r.out.contains("\r\nSTR 14 = " + pilcrow + pilcrow + "\r\n"));
-    QVERIFY(r.out.endsWith("\r\nSTR 2799 = " + pilcrow + "Ultimo" + pilcrow + "\r\n"));
-    QCOMPARE(r.out.count("\r\n"), TextTable::Size);
+    QVERIFY(r.out.contains("\r\nSTR 2799 = " + pilcrow + "Ultimo" + pilcrow + "\r\nTXT "));
+    QVERIFY(r.out.contains("\r\nTXT csv.import = " + pilcrow + "Importa CSV\xE2\x80\xA6"
+                           + pilcrow + "\r\n"));
+    QCOMPARE(r.out.count("\r\n"), TextTable::Size + direct.namedEntries().size());
 
     const QString path = dir.filePath(QStringLiteral("Out.lng"));
     writeFileBytes(path, r.out);
     TextTable table;
     QVERIFY(table.loadLanguageFile(path));
     QCOMPARE(table.entries(), direct.entries());
+    QCOMPARE(table.namedEntries(), direct.namedEntries());
 }
 
 void TestLang::cliErrors_data()

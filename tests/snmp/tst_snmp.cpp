@@ -1,3 +1,4 @@
+#include "MibFixtures.h"
 #include "ScriptedPrompts.h"
 #include "TestFiles.h"
 
@@ -22,8 +23,6 @@ namespace {
 
 const QString kData = QStringLiteral(BREVANT_TEST_DATA "/snmp");
 
-
-
 // A document with the given row elements in each list.
 QByteArray document(const QByteArray &readRows, const QByteArray &writeRows)
 {
@@ -39,35 +38,10 @@ QByteArray repeated(const QByteArray &row, int count)
     return out;
 }
 
-// The expected module: a fixture with LF line ends and the maker's data as
-// placeholders; the file has CR LF after every line.
+// The expected module of a fixture in this test's data folder.
 QByteArray expectedMib(const QString &fixture)
 {
-    QByteArray text = readFileBytes(kData + QLatin1Char('/') + fixture);
-    text.replace("@ORGANIZATION@", MibMaker::Organization);
-    text.replace("@STREET@", MibMaker::Street);
-    text.replace("@TOWN@", MibMaker::PostalCodeAndTown);
-    text.replace("@COUNTRY@", MibMaker::Country);
-    text.replace("@EMAIL@", MibMaker::Email);
-    text.replace("@ENTERPRISE@", QByteArray::number(MibMaker::EnterpriseNumber));
-    text.replace("\n", "\r\n");
-    return text;
-}
-
-// Compares two module files line by line, so a failure names the line.
-void compareMib(const QByteArray &actual, const QByteArray &expected)
-{
-    QVERIFY(!expected.isEmpty());
-    QVERIFY2(actual.endsWith("\r\n"), "the last line must end with CR LF");
-    const QList<QByteArray> a = actual.split('\n');
-    const QList<QByteArray> e = expected.split('\n');
-    for (qsizetype i = 0; i < qMin(a.size(), e.size()); ++i)
-        QVERIFY2(a.at(i) == e.at(i),
-                 qPrintable(QStringLiteral("line %1: got [%2], expected [%3]")
-                                .arg(i + 1)
-                                .arg(QString::fromLatin1(a.at(i)), QString::fromLatin1(e.at(i)))));
-    QCOMPARE(a.size(), e.size());
-    QCOMPARE(actual, expected);
+    return expectedMibFromFixture(kData + QLatin1Char('/') + fixture);
 }
 
 void setReadRow(GridTable &g, int r, const QString &description)
@@ -1019,7 +993,7 @@ void TestSnmp::mibEmptyLists()
         writeFileBytes(doc, content);
     const QString target = dir.filePath(QStringLiteral("out.mib"));
     writeMibFile(doc, target);
-    compareMib(readFileBytes(target), expectedMib(QStringLiteral("mib_empty.mib")));
+    compareMibModules(readFileBytes(target), expectedMib(QStringLiteral("mib_empty.mib")));
 }
 
 // Enabled read rows: an integer row described temperature and a string row
@@ -1031,7 +1005,7 @@ void TestSnmp::mibTwoObjectsExample()
     QVERIFY(dir.isValid());
     const QString target = dir.filePath(QStringLiteral("out.mib"));
     writeMibFile(kData + QStringLiteral("/two_objects/SNMP_Trap.xml"), target);
-    compareMib(readFileBytes(target), expectedMib(QStringLiteral("mib_two_objects.mib")));
+    compareMibModules(readFileBytes(target), expectedMib(QStringLiteral("mib_two_objects.mib")));
 }
 
 void TestSnmp::mibWriteObjectsAndNumbering()
@@ -1148,7 +1122,9 @@ void TestSnmp::mibPromptFlow()
         const ScriptedPrompts::Call &save = prompts.calls.first();
         QCOMPARE(save.kind, ScriptedPrompts::Kind::SaveFile);
         QCOMPARE(save.directory, dir.path());
-        QCOMPARE(save.filter, QStringLiteral("Management Information Base (*.mib)"));
+        // The standard module first (preselected), then the strict variant.
+        QCOMPARE(save.filter, QStringLiteral("Management Information Base (*.mib);;"
+                                             "Management Information Base, strict SMIv2 (*.mib)"));
         QCOMPARE(save.defaultSuffix, QStringLiteral("mib"));
         QVERIFY(prompts.texts(ScriptedPrompts::Kind::Confirm).isEmpty());
         QVERIFY(!QFile::exists(target));

@@ -13,6 +13,11 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#ifdef __linux__
+#include <csignal>
+#include <sys/prctl.h>
+#endif
+
 // A real TFTP server for the updater's tests: tftpd-hpa's in.tftpd in the
 // foreground on 127.0.0.1, serving and receiving the files of its own
 // temporary folder. Remote names are taken relative to that folder.
@@ -59,6 +64,11 @@ public:
                                 map,
                                 m_dir.path()});
         m_process.setProcessChannelMode(QProcess::ForwardedChannels);
+#ifdef __linux__
+        // A test killed on a time-out cannot stop the server itself; the
+        // server then ends with it instead of keeping the port for the next run.
+        m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+#endif
         m_process.start();
         if (!m_process.waitForStarted())
             return false;

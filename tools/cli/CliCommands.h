@@ -11,3 +11,6 @@ int cmdCompile(const QStringList &args);
 int cmdCheck(const QStringList &args);
 int cmdMib(const QStringList &args);
 int cmdDump(const QStringList &args);
+int cmdMap(const QStringList &args);
+int cmdExport(const QStringList &args);
+int cmdImport(const QStringList &args);

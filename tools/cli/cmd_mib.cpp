@@ -1,26 +1,55 @@
 #include "CliCommands.h"
 
 #include "base/DocumentFiles.h"
+#include "lang/TextTable.h"
 #include "project/ProjectStore.h"
+#include "snmp/MibOidReport.h"
+#include "snmp/MibStrict.h"
 #include "snmp/USNMP_MIB.h"
 
 #include <QFile>
+#include <QTextStream>
 
-// brevant-cli mib PROJECT_DIR OUT_FILE: writes the SNMP MIB module for the
-// configuration's SNMP_Trap.xml to OUT_FILE, replacing it ("-": standard
-// output; a FIFO or device is written directly). A missing
+// brevant-cli mib PROJECT_DIR OUT_FILE [--report] [--strict]: writes the SNMP MIB
+// module for the configuration's SNMP_Trap.xml to OUT_FILE, replacing it
+// ("-": standard output; a FIFO or device is written directly). A missing
 // SNMP_Trap.xml gives the module without objects, as in the program.
+// --report: when OUT_FILE holds a module, every object's fate (kept, moved,
+// new, gone) and the counts go to stderr before the file is replaced.
+// --strict: the strict SMIv2 variant; each renamed object is a line on
+// stderr.
 int cmdMib(const QStringList &args)
 {
     const QString snmpTrapFile = ProjectStore::documentPaths(args.at(0)).SnmpTrapFile;
-    if (args.at(1) == QLatin1String("-")) {
+    const QString target = args.at(1);
+    const bool report = args.mid(2).contains(QLatin1String("--report"));
+    const bool strict = args.mid(2).contains(QLatin1String("--strict"));
+    const MibObjectLists objects = readMibObjects(snmpTrapFile);
+    const QByteArray module
+        = mibModuleBytes(objects, strict ? MibVariant::Strict : MibVariant::Standard);
+    const TextTable texts;
+    QTextStream err(stderr);
+    if (strict) {
+        for (const QString &line : mibStrictWarnings(objects, texts))
+            err << line << '\n';
+        err.flush();
+    }
+    if (target == QLatin1String("-")) {
         // "-" is standard output, for pipes.
         QFile out;
-        if (!out.open(stdout, QIODevice::WriteOnly)
-            || !writeAndFlush(out, mibModuleBytes(readMibObjects(snmpTrapFile))))
+        if (!out.open(stdout, QIODevice::WriteOnly) || !writeAndFlush(out, module))
             throw cannotBeWritten(QStringLiteral("standard output"), out.errorString());
         return 0;
     }
-    writeMibFile(snmpTrapFile, args.at(1));
+    if (report) {
+        if (const auto r = mibOidReportForFile(target, module)) {
+            for (const QString &line : mibOidReportLines(*r, texts, true))
+                err << line << '\n';
+            err << mibOidReportSummary(*r, texts) << '\n';
+        } else {
+            err << displayPath(target) << ": no earlier MIB module to compare\n";
+        }
+    }
+    saveFileAtomically(target, module, WriteTarget::UserChoice);
     return 0;
 }

@@ -10,8 +10,9 @@
 
 // brevant-cli texts [LANGFILE]: prints the text table as a language file that
 // the loader reads back to the same table: UTF-8 with a byte-order mark, one
-// "STR <i> = ¶<text>¶" line per index, CR LF after every line. The pilcrows
-// keep leading and trailing blanks.
+// "STR <i> = ¶<text>¶" line per index, then one "TXT <name> = ¶<text>¶" line
+// per named text of Brevant's own, CR LF after every line. The pilcrows keep
+// leading and trailing blanks.
 int cmdTexts(const QStringList &args)
 {
     TextTable table;
@@ -28,6 +29,8 @@ int cmdTexts(const QStringList &args)
         out += "STR " + QByteArray::number(i) + " = \xC2\xB6" + table.get(i).toUtf8()
             + "\xC2\xB6\r\n";
     }
+    for (const auto &[name, text] : table.namedEntries())
+        out += "TXT " + name.toUtf8() + " = \xC2\xB6" + text.toUtf8() + "\xC2\xB6\r\n";
     QFile stdoutFile;
     if (!stdoutFile.open(stdout, QIODevice::WriteOnly) || stdoutFile.write(out) != out.size())
         throw BrevantError(QStringLiteral("cannot write to standard output"));

@@ -26,6 +26,14 @@ struct Argument
     bool folder = false; // must name an existing folder
 };
 
+// A switch of one command ("--report"); run() finds the given ones after
+// the arguments, as "--name".
+struct Flag
+{
+    const char *name;
+    const char *description;
+};
+
 struct Command
 {
     const char *name;
@@ -33,6 +41,7 @@ struct Command
     const char *description; // the command's own help
     std::vector<Argument> arguments;
     int (*run)(const QStringList &);
+    std::vector<Flag> flags = {};
 };
 
 const std::vector<Command> &commands()
@@ -40,10 +49,13 @@ const std::vector<Command> &commands()
     static const Argument projectDir{
         "PROJECT_DIR", "The configuration folder (ParGen.xml, S7_Protocol.xml, SNMP_Trap.xml).",
         false, true};
+    static const Argument list{"LIST",
+                               "The access list: s7-read, s7-write, snmp-read or snmp-write."};
     static const std::vector<Command> table = {
         {"texts", "print the text table as a language file",
          "Prints the text table as a language file (UTF-8): the built-in English texts, or\n"
-         "those overridden by LANGFILE.",
+         "those overridden by LANGFILE; the indexed STR lines, then Brevant's own named\n"
+         "TXT lines.",
          {{"LANGFILE", "A language file whose entries replace the English texts.", true}},
          cmdTexts},
         {"compile", "write PROJECT_DIR/bin/bank1.bin and bank2.bin",
@@ -59,12 +71,39 @@ const std::vector<Command> &commands()
         {"mib", "write the SNMP MIB module",
          "Writes the SNMP MIB module of the configuration to OUT_FILE.",
          {projectDir, {"OUT_FILE", "The MIB file to write; an earlier file is replaced."}},
-         cmdMib},
+         cmdMib,
+         {{"report", "When OUT_FILE holds a module, list on stderr which objects keep their "
+                     "OID, which move and which are new or gone."},
+          {"strict", "Write the strict SMIv2 variant (GATEWAY-MIB): the same OIDs, pure SMIv2 "
+                     "notation; objects renamed to valid SMI names are listed on stderr."}}},
+        {"map", "show which rows fill and read the converter's data arrays",
+         "Shows how the enabled rows of S7_Protocol.xml and SNMP_Trap.xml use the\n"
+         "converter's input and output arrays: one line per warning (overlapping values,\n"
+         "values read where nothing is written, values past the end of an array, sizes\n"
+         "that do not match), then the bytes written, read and free of each array.\n"
+         "Exits with 0, also when there are warnings.",
+         {projectDir},
+         cmdMap,
+         {{"json", "Print the warnings and the summary as JSON."},
+          {"strict", "Exit with 2 when there are warnings."}}},
         {"dump", "decode bank1.bin or bank2.bin to JSON",
          "Shows what bank1.bin or bank2.bin holds, as JSON. Exits with 1 when the\n"
          "checksum of a bank1.bin is wrong.",
          {{"FILE", "A bank1.bin (2048 bytes) or bank2.bin (53248 bytes)."}},
          cmdDump},
+        {"export", "write one access list as CSV",
+         "Writes one access list of the configuration as CSV (UTF-8 with BOM, comma\n"
+         "separated, a header row of the document's attribute names), the file the\n"
+         "editors' Export CSV writes.",
+         {projectDir, list, {"OUT_CSV", "The CSV file to write; an earlier file is replaced."}},
+         cmdExport},
+        {"import", "replace one access list with a CSV file",
+         "Replaces one access list of the configuration with the rows of a CSV file (comma\n"
+         "or semicolon separated, columns matched by header name), runs the editor's\n"
+         "checks and writes the document only when they pass; otherwise exits with 1\n"
+         "and the first check message.",
+         {projectDir, list, {"IN_CSV", "The CSV file to read."}},
+         cmdImport},
     };
     return table;
 }
@@ -110,8 +149,13 @@ QString programDescription()
 {
     QString text
         = QStringLiteral("The command-line tool of the Brevant configurator.\n\nCommands:\n");
-    for (const Command &c : commands())
-        text += QStringLiteral("  %1%2\n").arg(usageOf(c), -28).arg(QLatin1String(c.summary));
+    for (const Command &c : commands()) {
+        // A long usage line puts its summary on the next line, in the column.
+        const QString usage = usageOf(c);
+        const QString gap = usage.size() < 28 ? QString(28 - usage.size(), u' ')
+                                              : QStringLiteral("\n") + QString(30, u' ');
+        text += QStringLiteral("  ") + usage + gap + QLatin1String(c.summary) + u'\n';
+    }
     text += QStringLiteral(
         "\n\"brevant-cli COMMAND --help\" describes a command. Every command exits with 0\n"
         "on success and 1 on an error, with a one-line message on stderr. Put -- before\n"
@@ -126,6 +170,8 @@ QString commandHelp(const Command &c, const QList<QCommandLineOption> &options)
     QCommandLineParser parser;
     parser.setApplicationDescription(QLatin1String(c.description));
     parser.addOptions(options);
+    for (const Flag &f : c.flags)
+        parser.addOption(QCommandLineOption(QLatin1String(f.name), QLatin1String(f.description)));
     // Named in the usage line only, not listed among the arguments.
     parser.addPositionalArgument(QString(), QString(), QLatin1String(c.name));
     for (const Argument &a : c.arguments) {
@@ -151,6 +197,17 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(programDescription());
     parser.addOptions({helpOption, versionOption});
+    // Every command's switches are known to the parser; a command refuses
+    // those of others below.
+    QStringList flagNames;
+    for (const Command &c : commands())
+        for (const Flag &f : c.flags)
+            if (!flagNames.contains(QLatin1String(f.name))) {
+                flagNames << QLatin1String(f.name);
+                QCommandLineOption option(flagNames.last());
+                option.setFlags(QCommandLineOption::HiddenFromHelp); // in the command's help
+                parser.addOption(option);
+            }
     parser.addPositionalArgument(QStringLiteral("COMMAND"),
                                  QStringLiteral("The command to run, with its arguments."),
                                  QStringLiteral("COMMAND [ARGUMENTS]"));
@@ -187,6 +244,20 @@ int main(int argc, char *argv[])
             return fail(command, QStringLiteral("%1: not a folder")
                                      .arg(args.at(i).isEmpty() ? QStringLiteral("\"\"")
                                                                : displayPath(args.at(i))));
+    }
+
+    QStringList givenFlags = parser.optionNames();
+    givenFlags.removeDuplicates();
+    for (const QString &given : std::as_const(givenFlags)) {
+        if (!flagNames.contains(given))
+            continue;
+        bool own = false;
+        for (const Flag &f : command->flags)
+            own = own || given == QLatin1String(f.name);
+        if (!own)
+            return fail(command, QStringLiteral("unknown option --%1; see brevant-cli %2 --help")
+                                     .arg(given, QLatin1String(command->name)));
+        args << QStringLiteral("--") + given;
     }
 
     try {

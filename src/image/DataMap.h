@@ -1,0 +1,137 @@
+#pragma once
+
+#include "grid/AccessListSchema.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+class GridTable;
+class TextTable;
+
+// The converter's two internal data arrays and which access-list rows fill
+// and use each of their bits.
+//
+// Input array: S7comm read rows put PLC values into it (writers), SNMP read
+// rows expose its bytes to managers (readers). Output array: SNMP write rows
+// put the managers' values into it (writers), S7comm write rows send its
+// bytes to PLCs (readers).
+//
+// Layout: bit b of byte p is bit number p * 8 + b of the array. A value
+// starts at Position and runs over consecutive bit numbers, so a value that
+// starts at bit 5 and holds 8 bits ends at bit 4 of the next byte.
+//   S7comm rows, by Data Type: Bit is the one bit Start Bit of byte Position;
+//   Byte and Char fill byte Position, Word and Int two bytes, DWord, DInt and
+//   Real four bytes, always from bit 0 (Start Bit only places a Bit).
+//   SNMP rows, by Type: Int is NumBits bits from bit Start Bit of byte
+//   Position; any other type is a string of NumBits whole bytes from Position.
+// Only enabled rows of a list count, up to the list's end (its first row
+// whose key cell is blank): S7comm rows whose Enable, trimmed, is exactly "Y"
+// (the S7comm check's rule), SNMP rows whose Enable in upper case is "Y"
+// (isEnabledMark, the SNMP check's rule). A row whose Position, size, type
+// or (for a Bit) Start Bit cannot be read is left out: the editor's check
+// names it on OK.
+enum class DataArray { Input, Output };
+
+// One enabled row placed in its array.
+struct DataMapValue
+{
+    AccessList list = AccessList::S7Read;
+    int row = 0;            // grid row (the n-th row element of the document is row n)
+    QString name;           // S7comm: Mnemonic; SNMP: Description
+    DataArray array = DataArray::Input;
+    bool writer = false;    // fills the array (else reads it)
+    qint64 firstBit = 0;    // bit number of the value's first bit
+    qint64 bitCount = 0;    // as the row describes it, even past the end
+    int limitBytes = 0;     // the array size the row's list may use
+    qint64 endBit() const { return firstBit + bitCount; }
+};
+
+struct DataMapWarning
+{
+    enum class Kind {
+        Overlap,      // two writers fill the same bits
+        Unfed,        // a reader takes bits that no writer fills
+        PastEnd,      // a value runs past the end of its list's array
+        PartOf,       // a reader takes only part of one writer's value
+        Spans,        // a reader takes parts of several writers' values
+    };
+    Kind kind = Kind::Overlap;
+    DataArray array = DataArray::Input;
+    int value = -1;        // index in DataMap::values() of the row warned about
+    QList<int> others;     // Overlap: the earlier writer; PartOf, Spans: the writers
+    int firstByte = 0;     // bytes concerned, inside the array
+    int lastByte = 0;
+};
+
+class DataMap
+{
+public:
+    // What one byte of an array holds, for its picture.
+    enum class ByteState {
+        Free,     // no row fills or reads it
+        Written,  // filled, read by no row
+        Both,     // filled and read (a byte read where every read bit is filled is also
+                  // written, so there is no read-only state)
+        Unfed,    // read where no row fills it
+        Conflict, // overlapping writers, or read by a reader whose size mismatches
+    };
+    struct Summary
+    {
+        int written = 0; // bytes with a bit that a row fills
+        int read = 0;    // bytes with a bit that a row reads
+        int free = 0;    // bytes no row fills or reads
+    };
+
+    // Both arrays hold this many bytes, the larger of the lists' limits.
+    static constexpr int ArrayBytes = S7DataArraySize;
+
+    DataMap() = default;
+    // From the four grids (the editors' tables or documents read into them).
+    DataMap(const GridTable &s7Read, const GridTable &s7Write, const GridTable &snmpRead,
+            const GridTable &snmpWrite);
+
+    // Reads S7_Protocol.xml and SNMP_Trap.xml of a configuration folder (a
+    // missing document gives empty lists). Throws BrevantError when a
+    // document cannot be read.
+    static DataMap fromFolder(const QString &folder);
+
+    const QList<DataMapValue> &values() const { return m_values; }
+    const QList<DataMapWarning> &warnings() const { return m_warnings; }
+
+    ByteState byteState(DataArray array, int byte) const;
+    // Indexes in values() of the rows that fill or read a bit of the byte.
+    QList<int> valuesAt(DataArray array, int byte) const;
+    Summary summary(DataArray array) const;
+
+    // "S7comm Read row 3 (motorSpeed)": the list's page caption from texts.
+    QString describeValue(int value, const TextTable &texts) const;
+    // One line naming the warning's kind, rows and bytes.
+    QString describeWarning(const DataMapWarning &warning, const TextTable &texts) const;
+
+private:
+    struct Bits
+    {
+        std::vector<QList<int>> writers; // per bit number
+        std::vector<QList<int>> readers;
+        std::vector<bool> mismatch;      // per byte: read by a mismatching reader
+    };
+    void addList(const GridTable &grid, AccessList list);
+    void build();
+    Bits &bits(DataArray array) { return array == DataArray::Input ? m_input : m_output; }
+    const Bits &bits(DataArray array) const
+    {
+        return array == DataArray::Input ? m_input : m_output;
+    }
+
+    QList<DataMapValue> m_values;
+    QList<DataMapWarning> m_warnings;
+    Bits m_input;
+    Bits m_output;
+};
+
+// Puts values[n - 1] in place of each "%n" of pattern in one pass, so a row
+// name holding "%2" stays as it is and a pattern may leave a number out.
+QString fillPattern(const QString &pattern, const QStringList &values);

@@ -1,0 +1,315 @@
+#include "image/DataMapPage.h"
+
+#include "base/BrevantError.h"
+#include "grid/AccessListDialog.h"
+#include "grid/GridTable.h"
+#include "s7/S7Document.h"
+#include "shell/Shell.h"
+#include "snmp/SnmpAccessList.h"
+
+#include <QEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QTabWidget>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kMargin = 36; // room for the byte offsets left of the cells
+constexpr int kLines = (DataMap::ArrayBytes + DataMapPicture::Columns - 1)
+                       / DataMapPicture::Columns;
+
+bool isS7List(AccessList list)
+{
+    return list == AccessList::S7Read || list == AccessList::S7Write;
+}
+
+const DataMap::ByteState kStates[] = {
+    DataMap::ByteState::Free,  DataMap::ByteState::Written,  DataMap::ByteState::Both,
+    DataMap::ByteState::Unfed, DataMap::ByteState::Conflict,
+};
+
+const char *stateText(DataMap::ByteState state)
+{
+    switch (state) {
+    case DataMap::ByteState::Free: return "map.state.free";
+    case DataMap::ByteState::Written: return "map.state.written";
+    case DataMap::ByteState::Both: return "map.state.both";
+    case DataMap::ByteState::Unfed: return "map.state.unfed";
+    case DataMap::ByteState::Conflict: return "map.state.conflict";
+    }
+    return "";
+}
+
+} // namespace
+
+DataMapPicture::DataMapPicture(DataArray array, const Shell &shell, QWidget *parent)
+    : QWidget(parent)
+    , m_array(array)
+    , m_shell(shell)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void DataMapPicture::setMap(const DataMap *map)
+{
+    m_map = map;
+    update();
+}
+
+QColor DataMapPicture::colour(DataMap::ByteState state)
+{
+    switch (state) {
+    case DataMap::ByteState::Free: return QColor(0xee, 0xee, 0xee);
+    case DataMap::ByteState::Written: return QColor(0x9e, 0xc9, 0xe2);
+    case DataMap::ByteState::Both: return QColor(0x2b, 0x8c, 0xbe);
+    case DataMap::ByteState::Unfed: return QColor(0xfd, 0xae, 0x61);
+    case DataMap::ByteState::Conflict: return QColor(0xd7, 0x19, 0x1c);
+    }
+    return Qt::white;
+}
+
+QSize DataMapPicture::sizeHint() const
+{
+    return QSize(kMargin + Columns * Cell + 1, kLines * Cell + 1);
+}
+
+QRect DataMapPicture::cellRect(int byte) const
+{
+    return QRect(kMargin + (byte % Columns) * Cell, (byte / Columns) * Cell, Cell, Cell);
+}
+
+int DataMapPicture::byteAt(const QPoint &point) const
+{
+    if (point.x() < kMargin || point.y() < 0)
+        return -1;
+    const int column = (point.x() - kMargin) / Cell;
+    const int byte = point.y() / Cell * Columns + column;
+    return column < Columns && byte < DataMap::ArrayBytes ? byte : -1;
+}
+
+bool DataMapPicture::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const int byte = byteAt(help->pos());
+        if (byte < 0 || !m_map) {
+            QToolTip::hideText();
+            event->ignore();
+            return true;
+        }
+        const ::TextTable &t = m_shell.TextTable;
+        QStringList lines{fillPattern(t.named("map.tip"),
+                                      {t.named(m_array == DataArray::Input ? "map.array.input"
+                                                                           : "map.array.output"),
+                                       QString::number(byte)})};
+        lines << t.named(stateText(m_map->byteState(m_array, byte)));
+        for (int v : m_map->valuesAt(m_array, byte))
+            lines << m_map->describeValue(v, t);
+        QToolTip::showText(help->globalPos(), lines.join(QLatin1Char('\n')), this,
+                           cellRect(byte));
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void DataMapPicture::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setPen(palette().color(QPalette::WindowText));
+    QFont small = font();
+    small.setPointSizeF(small.pointSizeF() * 0.8);
+    p.setFont(small);
+    for (int line = 0; line < kLines; line += 5)
+        p.drawText(QRect(0, line * Cell - Cell, kMargin - 4, 3 * Cell),
+                   Qt::AlignRight | Qt::AlignVCenter, QString::number(line * Columns));
+    const QColor gridLine(0xbb, 0xbb, 0xbb);
+    for (int byte = 0; byte < DataMap::ArrayBytes; ++byte) {
+        const QRect r = cellRect(byte);
+        p.fillRect(r, colour(m_map ? m_map->byteState(m_array, byte) : DataMap::ByteState::Free));
+        p.setPen(gridLine);
+        p.drawRect(r);
+    }
+    // Where SNMP rows end: after byte 1439, the line under the cells of the
+    // 29th line from its 40th cell, then the step down and along.
+    QPen limit(palette().color(QPalette::WindowText));
+    limit.setWidth(2);
+    p.setPen(limit);
+    const QRect last = cellRect(SnmpDataArrayBytes - 1);
+    p.drawLine(last.right() + 1, last.top(), last.right() + 1, last.bottom() + 1);
+    p.drawLine(kMargin, last.bottom() + 1, last.right() + 1, last.bottom() + 1);
+    p.drawLine(last.right() + 1, last.top(), kMargin + Columns * Cell, last.top());
+}
+
+TFDataMapPage::TFDataMapPage(Shell &shell, AccessListDialog &dialog)
+    : QWidget(dialog.PageControl1)
+    , m_shell(shell)
+    , m_dialog(dialog)
+{
+    setObjectName(QStringLiteral("TS_Data_Map"));
+    const auto label = [this](const char *name) {
+        auto *l = new QLabel(this);
+        l->setObjectName(QLatin1String(name));
+        return l;
+    };
+    L_Input_Array = label("L_Input_Array");
+    L_Output_Array = label("L_Output_Array");
+    L_Input_Summary = label("L_Input_Summary");
+    L_Output_Summary = label("L_Output_Summary");
+    L_Legend = label("L_Legend");
+    L_Legend->setTextFormat(Qt::RichText);
+    L_Unreadable = label("L_Unreadable");
+    L_Unreadable->setWordWrap(true);
+    L_Unreadable->hide();
+    L_Warnings = label("L_Warnings");
+    P_Input_Array = new DataMapPicture(DataArray::Input, shell, this);
+    P_Input_Array->setObjectName(QStringLiteral("P_Input_Array"));
+    P_Output_Array = new DataMapPicture(DataArray::Output, shell, this);
+    P_Output_Array->setObjectName(QStringLiteral("P_Output_Array"));
+    LB_Warnings = new QListWidget(this);
+    LB_Warnings->setObjectName(QStringLiteral("LB_Warnings"));
+    L_Warnings->setBuddy(LB_Warnings);
+    connect(LB_Warnings, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem *item) { goToWarning(item->data(Qt::UserRole).toInt()); });
+
+    auto *arrays = new QGridLayout;
+    arrays->addWidget(L_Input_Array, 0, 0);
+    arrays->addWidget(L_Output_Array, 0, 1);
+    arrays->addWidget(P_Input_Array, 1, 0);
+    arrays->addWidget(P_Output_Array, 1, 1);
+    arrays->addWidget(L_Input_Summary, 2, 0);
+    arrays->addWidget(L_Output_Summary, 2, 1);
+    arrays->setColumnStretch(2, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addLayout(arrays);
+    layout->addWidget(L_Legend);
+    layout->addWidget(L_Unreadable);
+    layout->addWidget(L_Warnings);
+    layout->addWidget(LB_Warnings, 1);
+
+    dialog.installEventFilter(this);
+}
+
+TFDataMapPage *addDataMapPage(Shell &shell, AccessListDialog &dialog)
+{
+    auto *page = new TFDataMapPage(shell, dialog);
+    dialog.addViewPage(page);
+    page->Set_Lang();
+    return page;
+}
+
+bool TFDataMapPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == &m_dialog && event->type() == QEvent::LanguageChange)
+        Set_Lang();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFDataMapPage::showEvent(QShowEvent *event)
+{
+    refresh();
+    QWidget::showEvent(event);
+}
+
+void TFDataMapPage::Set_Lang()
+{
+    const ::TextTable &t = m_shell.TextTable;
+    const int tab = m_dialog.PageControl1->indexOf(this);
+    if (tab >= 0)
+        m_dialog.PageControl1->setTabText(tab, t.named("map.page"));
+    L_Input_Array->setText(t.named("map.input"));
+    L_Output_Array->setText(t.named("map.output"));
+    P_Input_Array->setAccessibleName(t.named("map.input"));
+    P_Output_Array->setAccessibleName(t.named("map.output"));
+    QString legend;
+    for (DataMap::ByteState s : kStates)
+        legend += QStringLiteral("<span style=\"background-color:%1\">&nbsp;&nbsp;&nbsp;&nbsp;"
+                                 "</span>&nbsp;%2&nbsp;&nbsp;&nbsp;&nbsp; ")
+                      .arg(DataMapPicture::colour(s).name(), t.named(stateText(s)).toHtmlEscaped());
+    L_Legend->setText(legend);
+    L_Warnings->setText(t.named("map.warnings"));
+    LB_Warnings->setAccessibleName(t.named("map.warnings"));
+    showWarnings();
+}
+
+void TFDataMapPage::refresh()
+{
+    const ::TextTable &t = m_shell.TextTable;
+    const bool s7 = isS7List(m_dialog.readList());
+    // The other editor's lists come from its document as saved.
+    const AccessList otherRead = s7 ? AccessList::SnmpRead : AccessList::S7Read;
+    const AccessList otherWrite = s7 ? AccessList::SnmpWrite : AccessList::S7Write;
+    GridTable read = makeAccessGrid(otherRead, t);
+    GridTable write = makeAccessGrid(otherWrite, t);
+    const QString file = s7 ? m_shell.SnmpTrapFile : m_shell.S7ProtocolFile;
+    m_unreadable.clear();
+    try {
+        if (s7)
+            readSnmpTrapFile(file, read, write);
+        else
+            readS7ProtocolFile(file, read, write);
+    } catch (const BrevantError &e) {
+        m_unreadable = fillPattern(t.named("map.unreadable"),
+                                   {QFileInfo(file).fileName(), e.text()});
+        read = makeAccessGrid(otherRead, t);
+        write = makeAccessGrid(otherWrite, t);
+    }
+    const GridTable &ownRead = m_dialog.listTable(m_dialog.readList());
+    const GridTable &ownWrite = m_dialog.listTable(m_dialog.writeList());
+    m_map = s7 ? DataMap(ownRead, ownWrite, read, write) : DataMap(read, write, ownRead, ownWrite);
+    P_Input_Array->setMap(&m_map);
+    P_Output_Array->setMap(&m_map);
+    showWarnings();
+}
+
+void TFDataMapPage::showWarnings()
+{
+    const ::TextTable &t = m_shell.TextTable;
+    for (auto [label, array] : {std::pair{L_Input_Summary, DataArray::Input},
+                                std::pair{L_Output_Summary, DataArray::Output}}) {
+        const DataMap::Summary s = m_map.summary(array);
+        label->setText(fillPattern(t.named("map.summary"),
+                                   {QString::number(s.written), QString::number(s.read),
+                                    QString::number(s.free)}));
+    }
+    L_Unreadable->setText(m_unreadable);
+    L_Unreadable->setVisible(!m_unreadable.isEmpty());
+    LB_Warnings->clear();
+    const QList<DataMapWarning> &warnings = m_map.warnings();
+    for (qsizetype i = 0; i < warnings.size(); ++i) {
+        auto *item = new QListWidgetItem(m_map.describeWarning(warnings.at(i), t), LB_Warnings);
+        item->setData(Qt::UserRole, int(i));
+        item->setForeground(DataMapPicture::colour(
+            warnings.at(i).kind == DataMapWarning::Kind::Unfed ? DataMap::ByteState::Unfed
+                                                              : DataMap::ByteState::Conflict)
+                                .darker(150));
+    }
+    if (warnings.isEmpty())
+        new QListWidgetItem(t.named("map.nowarnings"), LB_Warnings);
+    else
+        LB_Warnings->setCurrentRow(0);
+}
+
+void TFDataMapPage::goToWarning(int index)
+{
+    if (index < 0 || index >= m_map.warnings().size())
+        return;
+    const DataMapWarning &w = m_map.warnings().at(index);
+    QList<int> rows{w.value};
+    rows += w.others;
+    for (int v : rows) {
+        const DataMapValue &value = m_map.values().at(v);
+        if (value.list == m_dialog.readList() || value.list == m_dialog.writeList()) {
+            // The cell that places the row in its array.
+            m_dialog.showCell(value.list, value.row,
+                              accessSchema(value.list).columnOf(u"Position"));
+            return;
+        }
+    }
+}

@@ -1,0 +1,94 @@
+#include "lang/OwnTexts.h"
+
+namespace {
+
+// "%1", "%2", ... are filled in where the text is shown.
+const OwnText kTexts[] = {
+    {"csv.export", "Export CSV…"},
+    {"csv.export.hint", "Write the list of this page to a CSV file"},
+    {"csv.import", "Import CSV…"},
+    {"csv.import.hint", "Replace the list of this page with the rows of a CSV file"},
+    {"csv.filter", "CSV files (*.csv)"},
+    {"csv.error", "%1, line %2: %3"},
+    {"csv.error.quote", "a quoted value is not closed"},
+    {"csv.error.afterquote", "a character follows the closing quote of a value"},
+    {"csv.error.empty", "the file holds no header row"},
+    {"csv.error.nocolumn", "the header names no column of the list"},
+    {"csv.error.missing", "the column %1 is missing"},
+    {"csv.error.duplicate", "the column %1 appears twice"},
+    {"csv.error.toomany", "the list holds at most %1 rows"},
+    {"csv.error.cells", "the row has %1 values; the header has %2"},
+    {"csv.error.value", "%1 \"%2\" is not one of the values offered"},
+    {"csv.error.text", "the file is not UTF-8 text"},
+    {"csv.note.unknown", "Columns not in the list were ignored: %1"},
+    {"edit.undo", "Undo"},
+    {"edit.redo", "Redo"},
+    {"edit.cut", "Cut"},
+    {"edit.copy", "Copy"},
+    {"edit.paste", "Paste"},
+    {"edit.filldown", "Fill Down"},
+    {"edit.find", "Find…"},
+    {"paste.refused", "%1 cells were not pasted. First: row %2, column %3, value \"%4\""},
+    {"find.label", "Find:"},
+    {"find.hint", "Text to find in the cells of both pages (Enter: next, Shift+Enter: previous)"},
+    {"find.next", "Next"},
+    {"find.previous", "Previous"},
+    {"find.close", "Close the find bar"},
+    {"find.none", "Not found"},
+    // The MIB step: object identifiers that move when a module is replaced,
+    // and the strict SMIv2 variant.
+    {"mib.oid.intro", "The new MIB module changes object identifiers that managers may "
+                      "already use (%1):"},
+    {"mib.oid.summary", "%1 kept, %2 moved, %3 new, %4 gone"},
+    {"mib.oid.kept", "kept: %1 at %2"},
+    {"mib.oid.moved", "moved: %1 from %2 to %3"},
+    {"mib.oid.new", "new: %1 at %2"},
+    {"mib.oid.gone", "gone: %1 from %2"},
+    {"mib.oid.more", "… and %1 more"},
+    {"mib.filter.strict", "Management Information Base, strict SMIv2 (*.mib)"},
+    {"mib.strict.read", "read object %1"},
+    {"mib.strict.write", "write object %1"},
+    {"mib.strict.renamed", "%1: the description \"%2\" is no SMI name of its own (not a "
+                           "descriptor, or taken); the strict module names it %3 and keeps the "
+                           "description in its DESCRIPTION"},
+    {"mib.strict.quote", "%1: the description \"%2\" holds a double quote, written as an "
+                         "apostrophe in the strict module"},
+    {"mib.strict.intro", "The strict MIB module renames objects:"},
+    // The data map of the converter's arrays (access-list editors, brevant-cli map).
+    {"map.page", "Data Map"},
+    {"map.row", "%1 row %2"},
+    {"map.array.input", "input array"},
+    {"map.array.output", "output array"},
+    {"map.byte", "byte %1"},
+    {"map.bytes", "bytes %1-%2"},
+    {"map.and", " and "},
+    {"map.warn.overlap", "%1 overlaps %2 in the %3, %4"},
+    {"map.warn.unfed", "%1 reads bits that no row fills in the %3, %4"},
+    {"map.warn.pastend", "%1 runs past the end of the %3 (%2 bytes for this list)"},
+    {"map.warn.partof", "%1 takes only part of %2 in the %3, %4 (size mismatch)"},
+    {"map.warn.spans", "%1 spans %2 in the %3, %4 (size mismatch)"},
+    {"map.input", "Input array: S7comm Read rows fill it, SNMP Read rows read it"},
+    {"map.output", "Output array: SNMP Write rows fill it, S7comm Write rows send it"},
+    {"map.summary", "%1 bytes written, %2 read, %3 free"},
+    {"map.state.free", "free"},
+    {"map.state.written", "written, not read"},
+    {"map.state.both", "written and read"},
+    {"map.state.unfed", "read, not written"},
+    {"map.state.conflict", "overlap or size mismatch"},
+    {"map.tip", "%1, byte %2"},
+    {"map.warnings", "Warnings (Enter or double-click: go to the row):"},
+    {"map.nowarnings", "No warnings"},
+    {"map.unreadable", "%1 cannot be read, its lists are left out: %2"},
+};
+
+} // namespace
+
+const OwnText *ownTexts()
+{
+    return kTexts;
+}
+
+int ownTextCount()
+{
+    return int(sizeof(kTexts) / sizeof(kTexts[0]));
+}

@@ -1,0 +1,206 @@
+// The Data Map page of the two access-list editors as a user meets it: the
+// warnings of the lists being edited with the other document on disk, a
+// warning that takes the user to its row and cell, the picture's colours and
+// tooltips, and OK that saves as before whatever the map says.
+
+#include "AccessEditors.h"
+
+#include "grid/AccessListSchema.h"
+#include "grid/GridView.h"
+#include "image/DataMapPage.h"
+#include "s7/US7_Protocol_Set_Access.h"
+#include "snmp/USNMP_Trap_Access.h"
+
+#include <QHelpEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolTip>
+
+#include <memory>
+
+namespace {
+
+// A small plant with the usual mistakes; the warnings, in order:
+// 0 S7comm Read row 3 overlaps row 2; 1 S7comm Read row 9 past the end;
+// 2 SNMP Read row 1 takes part of S7comm Read row 1; 3 SNMP Read row 2 spans
+// S7comm Read rows 2 and 3; 4 SNMP Read row 5 unfed; 5 S7comm Write row 5 unfed.
+const QString kPlant = QStringLiteral(BREVANT_TEST_DATA "/map/plant/");
+
+struct Program : EditorProgram
+{
+    std::unique_ptr<AccessListDialog> dialog;
+    TFDataMapPage *page = nullptr;
+
+    explicit Program(bool s7)
+    {
+        writeFileBytes(shell.S7ProtocolFile, readFileBytes(kPlant + "S7_Protocol.xml"));
+        writeFileBytes(shell.SnmpTrapFile, readFileBytes(kPlant + "SNMP_Trap.xml"));
+        if (s7)
+            dialog = std::make_unique<TFS7_Protocol_Set_Access>(shell);
+        else
+            dialog = std::make_unique<TFSNMP_Trap_Access>(shell);
+        page = addDataMapPage(shell, *dialog);
+    }
+
+    void openOnMap()
+    {
+        QVERIFY(dialog->FormShow());
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        dialog->PageControl1->setCurrentWidget(page);
+    }
+
+    QStringList warnings() const
+    {
+        QStringList texts;
+        for (int i = 0; i < page->LB_Warnings->count(); ++i)
+            texts << page->LB_Warnings->item(i)->text();
+        return texts;
+    }
+};
+
+} // namespace
+
+class TestDataMapPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void activatingAWarningShowsItsRow_data();
+    void activatingAWarningShowsItsRow();
+    void mapFollowsTheEditsAndTheOtherDocument();
+    void pictureAndTooltip();
+    void okSavesDespiteWarnings();
+};
+
+void TestDataMapPage::activatingAWarningShowsItsRow_data()
+{
+    QTest::addColumn<bool>("s7");
+    QTest::addColumn<int>("warning");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+
+    QTest::newRow("S7comm: overlap, the later row")
+        << true << 0 << "TS_S7_Read" << 3 << int(S7Col::Read::Position);
+    QTest::newRow("S7comm: an SNMP reader's span, the first S7comm row it names")
+        << true << 3 << "TS_S7_Read" << 2 << int(S7Col::Read::Position);
+    QTest::newRow("S7comm: a write row nothing fills")
+        << true << 5 << "TS_S7_Write" << 5 << int(S7Col::Write::Position);
+    QTest::newRow("SNMP: the reader that takes part of a Real")
+        << false << 2 << "TS_SNMP_Read" << 1 << int(SnmpReadCol::Position);
+    QTest::newRow("SNMP: a warning about S7comm rows only stays on the map")
+        << false << 0 << "TS_Data_Map" << 0 << 0;
+}
+
+// Enter on a warning (as a double-click) puts the user on its row's
+// Position cell on that row's page.
+void TestDataMapPage::activatingAWarningShowsItsRow()
+{
+    QFETCH(bool, s7);
+    QFETCH(int, warning);
+    QFETCH(QString, page);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    Program p(s7);
+    p.openOnMap();
+    QCOMPARE(p.page->LB_Warnings->count(), 6);
+    p.page->LB_Warnings->setFocus();
+    p.page->LB_Warnings->setCurrentRow(warning);
+    QTest::keyClick(p.page->LB_Warnings, Qt::Key_Return);
+    QCOMPARE(p.dialog->PageControl1->currentWidget()->objectName(), page);
+    if (row == 0)
+        return;
+    const auto *grid = p.dialog->PageControl1->currentWidget()->findChild<GridView *>();
+    QVERIFY(grid);
+    QCOMPARE(grid->currentRow(), row);
+    QCOMPARE(grid->currentColumn(), column);
+    QVERIFY(grid->hasFocus());
+    // The row buttons are back once a grid page is shown.
+    QVERIFY(p.dialog->Btn_DelRow->isEnabled());
+}
+
+// The map is of the lists as edited, not as saved, and a broken other
+// document is named while the editor's own lists are still mapped.
+void TestDataMapPage::mapFollowsTheEditsAndTheOtherDocument()
+{
+    Program p(true);
+    p.openOnMap();
+    QVERIFY(!p.dialog->Btn_DelRow->isEnabled());
+    const QStringList before = p.warnings();
+    QVERIFY(before.at(0).startsWith("S7comm Read row 3 (pumpSpeedHi) overlaps"));
+
+    p.dialog->showCell(AccessList::S7Read, 3, S7Col::Enable);
+    setGridRow(p.dialog->findChild<GridView *>("ACG_S7_Read"), 3, {"N"});
+    writeFileBytes(p.shell.SnmpTrapFile, "<SNMP_Trap>\n<x>");
+    p.dialog->PageControl1->setCurrentWidget(p.page);
+    QVERIFY(p.page->L_Unreadable->isVisible());
+    QVERIFY(p.page->L_Unreadable->text().startsWith("SNMP_Trap.xml cannot be read"));
+    // The S7comm write rows now read what nothing fills; DBW5 is gone.
+    const QStringList broken = p.warnings();
+    QCOMPARE(broken.size(), 6);
+    QCOMPARE(broken.first(), before.at(1));
+    QVERIFY(broken.filter("pumpSpeedHi").isEmpty());
+    QCOMPARE(broken.filter("reads bits that no row fills in the output array").size(), 5);
+    QCOMPARE(p.page->L_Input_Summary->text(),
+             QStringLiteral("11 bytes written, 0 read, 1489 free"));
+
+    // Nothing left to warn about.
+    p.dialog->showCell(AccessList::S7Read, 9, S7Col::Enable);
+    setGridRow(p.dialog->findChild<GridView *>("ACG_S7_Read"), 9, {"N"});
+    p.dialog->showCell(AccessList::S7Write, 5, S7Col::Enable);
+    setGridRow(p.dialog->findChild<GridView *>("ACG_S7_Write"), 5, {"N"});
+    writeFileBytes(p.shell.SnmpTrapFile, readFileBytes(kPlant + "SNMP_Trap.xml"));
+    p.dialog->PageControl1->setCurrentWidget(p.page);
+    QVERIFY(!p.page->L_Unreadable->isVisible());
+    // SNMP Read rows 1 (half a Real) and 5 (nothing written) are left.
+    QCOMPARE(p.warnings().size(), 2);
+}
+
+// A byte's colour says what the rows do with it; its tooltip names them.
+void TestDataMapPage::pictureAndTooltip()
+{
+    Program p(false);
+    p.openOnMap();
+    DataMapPicture *input = p.page->P_Input_Array;
+    const QImage image = input->grab().toImage();
+    const auto colourOf = [&](int byte) {
+        return QColor(image.pixel(input->cellRect(byte).center()));
+    };
+    using S = DataMap::ByteState;
+    QCOMPARE(colourOf(5), DataMapPicture::colour(S::Conflict));   // DBW4 and DBW5
+    QCOMPARE(colourOf(2), DataMapPicture::colour(S::Written));    // rest of the Real
+    QCOMPARE(colourOf(10), DataMapPicture::colour(S::Both));      // tank level
+    QCOMPARE(colourOf(20), DataMapPicture::colour(S::Unfed));     // alarm text
+    QCOMPARE(colourOf(100), DataMapPicture::colour(S::Free));
+    QCOMPARE(input->byteAt(input->cellRect(5).center()), 5);
+
+    const QPoint at = input->cellRect(5).center();
+    QHelpEvent help(QEvent::ToolTip, at, input->mapToGlobal(at));
+    QCoreApplication::sendEvent(input, &help);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(),
+             QStringLiteral("input array, byte 5\noverlap or size mismatch\n"
+                            "S7comm Read row 2 (pumpSpeed)\nS7comm Read row 3 (pumpSpeedHi)\n"
+                            "SNMP Read row 2 (pumpspeed)"));
+    saveEditorShot(p.dialog.get(), QStringLiteral("datamap_page"));
+    QToolTip::hideText();
+}
+
+// The map only warns: OK checks and saves exactly as without it.
+void TestDataMapPage::okSavesDespiteWarnings()
+{
+    Program p(true);
+    p.openOnMap();
+    QVERIFY(!p.warnings().isEmpty());
+    QFile::remove(p.shell.S7ProtocolFile);
+    p.dialog->Btn_OK->click();
+    QCOMPARE(p.prompts.log(), QStringList());
+    QCOMPARE(p.dialog->result(), int(QDialog::Accepted));
+    QCOMPARE(readFileBytes(p.shell.S7ProtocolFile), readFileBytes(kPlant + "S7_Protocol.xml"));
+}
+
+QTEST_MAIN(TestDataMapPage)
+#include "tst_datamappage.moc"

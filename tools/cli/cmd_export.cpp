@@ -1,0 +1,18 @@
+#include "AccessListFiles.h"
+#include "CliCommands.h"
+
+#include "base/DocumentFiles.h"
+#include "grid/AccessListCsv.h"
+#include "lang/TextTable.h"
+
+// brevant-cli export PROJECT_DIR LIST OUT_CSV: writes one access list of the
+// configuration as CSV, the file the editors' Export CSV writes.
+int cmdExport(const QStringList &args)
+{
+    const TextTable texts;
+    const AccessList list = accessListNamed(args.at(1));
+    AccessListPair lists = loadAccessLists(args.at(0), list, texts);
+    saveFileAtomically(args.at(2), accessListCsv(list, lists.grid(list)),
+                       WriteTarget::UserChoice);
+    return 0;
+}

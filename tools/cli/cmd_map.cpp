@@ -1,0 +1,110 @@
+#include "CliCommands.h"
+
+#include "image/DataMap.h"
+#include "lang/TextTable.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+
+namespace {
+
+const char *listKey(AccessList list)
+{
+    switch (list) {
+    case AccessList::S7Read: return "s7-read";
+    case AccessList::S7Write: return "s7-write";
+    case AccessList::SnmpRead: return "snmp-read";
+    case AccessList::SnmpWrite: return "snmp-write";
+    }
+    return "";
+}
+
+const char *kindKey(DataMapWarning::Kind kind)
+{
+    switch (kind) {
+    case DataMapWarning::Kind::Overlap: return "overlap";
+    case DataMapWarning::Kind::Unfed: return "unfed";
+    case DataMapWarning::Kind::PastEnd: return "past-end";
+    case DataMapWarning::Kind::PartOf: return "part-of";
+    case DataMapWarning::Kind::Spans: return "spans";
+    }
+    return "";
+}
+
+const char *arrayKey(DataArray array)
+{
+    return array == DataArray::Input ? "input" : "output";
+}
+
+QJsonObject rowObject(const DataMap &map, int value)
+{
+    const DataMapValue &v = map.values().at(value);
+    return {{QStringLiteral("list"), QLatin1String(listKey(v.list))},
+            {QStringLiteral("row"), v.row},
+            {QStringLiteral("name"), v.name}};
+}
+
+QJsonObject summaryObject(const DataMap &map, DataArray array)
+{
+    const DataMap::Summary s = map.summary(array);
+    return {{QStringLiteral("size"), DataMap::ArrayBytes},
+            {QStringLiteral("written"), s.written},
+            {QStringLiteral("read"), s.read},
+            {QStringLiteral("free"), s.free}};
+}
+
+} // namespace
+
+// brevant-cli map PROJECT_DIR [--json] [--strict]: the converter's input and
+// output arrays as S7_Protocol.xml and SNMP_Trap.xml fill and read them. Prints
+// one line per warning, then one summary line per array (or all of it as
+// JSON). Exits with 0, also with warnings; with --strict, 2 when there are
+// warnings.
+int cmdMap(const QStringList &args)
+{
+    const bool json = args.contains(QLatin1String("--json"));
+    const bool strict = args.contains(QLatin1String("--strict"));
+    const DataMap map = DataMap::fromFolder(args.first());
+    const TextTable texts;
+    QTextStream out(stdout);
+    out.setEncoding(QStringConverter::Utf8);
+
+    if (json) {
+        QJsonArray warnings;
+        for (const DataMapWarning &w : map.warnings()) {
+            QJsonObject o = rowObject(map, w.value);
+            QJsonArray others;
+            for (int other : w.others)
+                others.append(rowObject(map, other));
+            o.insert(QStringLiteral("kind"), QLatin1String(kindKey(w.kind)));
+            o.insert(QStringLiteral("array"), QLatin1String(arrayKey(w.array)));
+            o.insert(QStringLiteral("others"), others);
+            o.insert(QStringLiteral("firstByte"), w.firstByte);
+            o.insert(QStringLiteral("lastByte"), w.lastByte);
+            o.insert(QStringLiteral("text"), map.describeWarning(w, texts));
+            warnings.append(o);
+        }
+        const QJsonObject arrays{
+            {QLatin1String(arrayKey(DataArray::Input)), summaryObject(map, DataArray::Input)},
+            {QLatin1String(arrayKey(DataArray::Output)), summaryObject(map, DataArray::Output)}};
+        out << QJsonDocument(QJsonObject{{QStringLiteral("warnings"), warnings},
+                                         {QStringLiteral("arrays"), arrays}})
+                   .toJson(QJsonDocument::Indented);
+    } else {
+        for (const DataMapWarning &w : map.warnings()) {
+            QString line = map.describeWarning(w, texts);
+            // A name holding a line break stays on its warning's line.
+            line.replace(QLatin1Char('\r'), QLatin1Char(' '))
+                .replace(QLatin1Char('\n'), QLatin1Char(' '));
+            out << line << '\n';
+        }
+        for (DataArray a : {DataArray::Input, DataArray::Output}) {
+            const DataMap::Summary s = map.summary(a);
+            out << arrayKey(a) << " array: " << s.written << " bytes written, " << s.read
+                << " bytes read, " << s.free << " bytes free of " << DataMap::ArrayBytes << '\n';
+        }
+    }
+    return strict && !map.warnings().isEmpty() ? 2 : 0;
+}
