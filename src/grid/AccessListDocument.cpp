@@ -5,7 +5,9 @@
 #include "base/UComon.h"
 #include "grid/GridTable.h"
 
+#include <QDomDocument>
 #include <QDomNamedNodeMap>
+#include <QFileInfo>
 #include <QDomNode>
 #include <QXmlStreamWriter>
 
@@ -63,6 +65,25 @@ void readAccessList(const QString &path, const QDomNode &root, AccessList list, 
             grid.setCell(gridRow, c, value);
         }
     }
+}
+
+void readAccessListPair(const QString &path, AccessList readList, AccessList writeList,
+                        GridTable &readGrid, GridTable &writeGrid)
+{
+    // Copies, so that a document that cannot be read leaves the grids
+    // exactly as they were.
+    GridTable newRead = readGrid;
+    GridTable newWrite = writeGrid;
+    resetAccessRows(newRead);
+    resetAccessRows(newWrite);
+    if (QFileInfo::exists(path)) {
+        const QDomDocument doc = parseXmlDocument(path, readWholeFile(path));
+        const QDomNode root = doc.firstChild();
+        readAccessList(path, root, readList, newRead);
+        readAccessList(path, root, writeList, newWrite);
+    }
+    readGrid = newRead;
+    writeGrid = newWrite;
 }
 
 QList<AccessRow> accessListRows(const QString &path, const QDomNode &root, AccessList list)

@@ -28,6 +28,14 @@ QDomElement accessListElement(const QString &path, const QDomNode &root, AccessL
 // and then leaves the grid partly filled: callers fill a copy.
 void readAccessList(const QString &path, const QDomNode &root, AccessList list, GridTable &grid);
 
+// Fills the two grids of one document as an editor does when it opens: every
+// data row back to its opening state, then, when the file exists, the lists
+// readList and writeList from it (the document's first node is the root,
+// its name not checked). Throws BrevantError as readAccessList and when the
+// file cannot be read or parsed; the grids are then left as they were.
+void readAccessListPair(const QString &path, AccessList readList, AccessList writeList,
+                        GridTable &readGrid, GridTable &writeGrid);
+
 // The attributes present on each `row` of the list element, by name, in
 // document order. Throws as accessListElement does.
 using AccessRow = QHash<QString, QString>;

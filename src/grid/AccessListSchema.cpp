@@ -226,6 +226,13 @@ bool isEnabledMark(const QString &enableText)
     return asciiUpper(enableText) == QLatin1String("Y");
 }
 
+bool isRowEnabled(AccessList list, const QString &enableText)
+{
+    if (list == AccessList::S7Read || list == AccessList::S7Write)
+        return trimBlank(enableText) == QLatin1String("Y");
+    return isEnabledMark(enableText);
+}
+
 bool isIntType(const QString &typeText)
 {
     return asciiUpper(typeText) == QLatin1String("INT");

@@ -174,6 +174,11 @@ QStringList accessHeaderHints(AccessList list, const TextTable &texts);
 // is enabled when its Enable text in upper case is "Y".
 bool isEnabledMark(const QString &enableText);
 
+// Whether a row of list takes part in the checks and the data map: in the
+// S7comm lists when its Enable text, trimmed, is exactly "Y"; in the SNMP
+// lists by isEnabledMark.
+bool isRowEnabled(AccessList list, const QString &enableText);
+
 // An SNMP row holds an integer when its Type text in upper case is "INT"
 // (anything else is a string).
 bool isIntType(const QString &typeText);

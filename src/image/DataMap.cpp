@@ -89,7 +89,7 @@ void DataMap::addList(const GridTable &grid, AccessList list)
         if (trimBlank(grid.cell(r, schema.keyColumn)).isEmpty())
             break;
         const QString enable = grid.cell(r, enableCol);
-        if (s7 ? trimBlank(enable) != QLatin1String("Y") : !isEnabledMark(enable))
+        if (!isRowEnabled(schema.list, enable))
             continue;
         const std::optional<qint32> position = parseNumber(grid.cell(r, posCol));
         if (!position || *position < 0)

@@ -125,7 +125,7 @@ std::optional<AccessFault> checkList(AccessList list, const GridTable &grid,
     for (int r = 1; r < grid.rowCount(); ++r) {
         if (!filled(grid, S7Col::PlcAddress, r))
             break;
-        if (trimBlank(grid.cell(r, S7Col::Enable)) != QLatin1String("Y"))
+        if (!isRowEnabled(list, grid.cell(r, S7Col::Enable)))
             continue;
         if (auto f = checkRow(list, grid, r, connections, texts, nByte))
             return f;

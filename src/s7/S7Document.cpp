@@ -2,13 +2,9 @@
 
 #include "base/BrevantError.h"
 #include "base/DocumentFiles.h"
-#include "base/UComon.h"
 #include "grid/AccessListDocument.h"
 #include "grid/GridTable.h"
 
-#include <QDomDocument>
-#include <QDomElement>
-#include <QFileInfo>
 #include <QXmlStreamWriter>
 
 namespace {
@@ -23,24 +19,7 @@ void readS7ProtocolFile(const QString &path, GridTable &readGrid, GridTable &wri
     Q_ASSERT(readGrid.columnCount() == accessSchema(AccessList::S7Read).columnCount);
     Q_ASSERT(writeGrid.columnCount() == accessSchema(AccessList::S7Write).columnCount);
 
-    // Work on copies so that a document that cannot be read leaves the grids
-    // exactly as they were.
-    GridTable newRead = readGrid;
-    GridTable newWrite = writeGrid;
-    resetAccessRows(newRead);
-    resetAccessRows(newWrite);
-
-    if (QFileInfo::exists(path)) {
-        const QDomDocument doc = parseXmlDocument(path, readWholeFile(path));
-
-        // The root is the document's first node; its name is not checked.
-        const QDomNode root = doc.firstChild();
-        readAccessList(path, root, AccessList::S7Read, newRead);
-        readAccessList(path, root, AccessList::S7Write, newWrite);
-    }
-
-    readGrid = newRead;
-    writeGrid = newWrite;
+    readAccessListPair(path, AccessList::S7Read, AccessList::S7Write, readGrid, writeGrid);
 }
 
 namespace {

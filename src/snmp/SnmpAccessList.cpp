@@ -4,7 +4,6 @@
 #include "grid/GridTable.h"
 
 #include <QDomDocument>
-#include <QFile>
 #include <QXmlStreamWriter>
 
 namespace {
@@ -53,22 +52,9 @@ SnmpTrapRows loadSnmpTrapRows(const QString &path)
 
 void readSnmpTrapFile(const QString &path, GridTable &read, GridTable &write)
 {
-    // Copies, so that a document that cannot be read leaves the grids as
-    // they were.
-    GridTable newRead = read;
-    GridTable newWrite = write;
-    resetAccessRows(newRead);
-    resetAccessRows(newWrite);
-    if (QFile::exists(path)) {
-        const QDomDocument doc = parseXmlDocument(path, readWholeFile(path));
-        const QDomNode root = doc.firstChild();
-        readAccessList(path, root, AccessList::SnmpRead, newRead);
-        readAccessList(path, root, AccessList::SnmpWrite, newWrite);
-    }
-    Index_Row_Build(newRead);
-    Index_Row_Build(newWrite);
-    read = newRead;
-    write = newWrite;
+    readAccessListPair(path, AccessList::SnmpRead, AccessList::SnmpWrite, read, write);
+    Index_Row_Build(read);
+    Index_Row_Build(write);
 }
 
 QByteArray snmpTrapDocument(const GridTable &read, const GridTable &write)

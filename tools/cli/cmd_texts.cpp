@@ -1,6 +1,7 @@
 #include "CliCommands.h"
 
 #include "base/BrevantError.h"
+#include "base/DocumentFiles.h"
 #include "lang/TextTable.h"
 
 #include <QFile>
@@ -32,7 +33,7 @@ int cmdTexts(const QStringList &args)
     for (const auto &[name, text] : table.namedEntries())
         out += "TXT " + name.toUtf8() + " = \xC2\xB6" + text.toUtf8() + "\xC2\xB6\r\n";
     QFile stdoutFile;
-    if (!stdoutFile.open(stdout, QIODevice::WriteOnly) || stdoutFile.write(out) != out.size())
+    if (!stdoutFile.open(stdout, QIODevice::WriteOnly) || !writeAndFlush(stdoutFile, out))
         throw BrevantError(QStringLiteral("cannot write to standard output"));
     return 0;
 }
