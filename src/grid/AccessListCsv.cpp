@@ -2,6 +2,7 @@
 
 #include "base/BrevantError.h"
 #include "base/UComon.h"
+#include "grid/AccessListModel.h"
 #include "lang/TextTable.h"
 
 #include <QHash>
@@ -183,9 +184,8 @@ QByteArray accessListCsv(AccessList list, const GridTable &grid)
     QStringList fields;
     QString out;
     out += s.attributes().join(u',') + QLatin1String("\r\n");
-    for (int r = 1; r < grid.rowCount(); ++r) {
-        if (trimBlank(grid.cell(r, s.keyColumn)).isEmpty())
-            break;
+    const int end = accessListEnd(grid, list);
+    for (int r = 1; r < end; ++r) {
         fields.clear();
         for (int c = 1; c < s.columnCount; ++c)
             fields.append(csvField(grid.cell(r, c)));

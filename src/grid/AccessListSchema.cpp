@@ -1,6 +1,7 @@
 #include "grid/AccessListSchema.h"
 
 #include "base/UComon.h"
+#include "grid/AccessValues.h"
 #include "lang/TextTable.h"
 
 #include <array>
@@ -91,6 +92,72 @@ constexpr AccessColumn kSnmpWrite[SnmpWriteCol::Count] = {
     {"Mnemonic", 2238, 2259, K::Text, I::None, 0, ""},
 };
 
+constexpr bool sameText(const char *a, const char *b)
+{
+    if (!a || !b)
+        return a == b;
+    while (*a && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
+}
+
+// The column constants name the columns of the tables above.
+#define BREVANT_COLUMN(table, ns, name, text) \
+    static_assert(sameText(table[ns::name].attribute, text), #ns "::" #name)
+BREVANT_COLUMN(kS7Read, S7Col, Enable, "Enable");
+BREVANT_COLUMN(kS7Read, S7Col, PlcAddress, "PLC_Address");
+BREVANT_COLUMN(kS7Read, S7Col, PlcPort, "PLC_Port");
+BREVANT_COLUMN(kS7Read, S7Col, PlcType, "PLC_Type");
+BREVANT_COLUMN(kS7Read, S7Col, Rack, "Rack");
+BREVANT_COLUMN(kS7Read, S7Col, Slot, "Slot");
+BREVANT_COLUMN(kS7Read, S7Col, DataType, "Data_Type");
+BREVANT_COLUMN(kS7Read, S7Col, DataIdentifier, "Data_Identifier");
+BREVANT_COLUMN(kS7Read, S7Col, DbNumber, "DB_Number");
+BREVANT_COLUMN(kS7Read, S7Col, PlcArea, "PLC_Area");
+BREVANT_COLUMN(kS7Read, S7Col, PlcAdd, "PLC_Add");
+BREVANT_COLUMN(kS7Read, S7Col, PlcBit, "PLC_Bit");
+BREVANT_COLUMN(kS7Read, S7Col, PollTime, "PollTime");
+BREVANT_COLUMN(kS7Write, S7Col, PlcAddress, "PLC_Address");
+BREVANT_COLUMN(kS7Write, S7Col, PollTime, "PollTime");
+BREVANT_COLUMN(kS7Read, S7Col::Read, Position, "Position");
+BREVANT_COLUMN(kS7Read, S7Col::Read, StartBit, "Bit");
+BREVANT_COLUMN(kS7Read, S7Col::Read, Swap, "Swap");
+BREVANT_COLUMN(kS7Read, S7Col::Read, SwapWord, "SwapWord");
+BREVANT_COLUMN(kS7Read, S7Col::Read, Mnemonic, "Mnemonic");
+BREVANT_COLUMN(kS7Write, S7Col::Write, OnChange, "OnChange");
+BREVANT_COLUMN(kS7Write, S7Col::Write, OnCMD, "OnCMD");
+BREVANT_COLUMN(kS7Write, S7Col::Write, Position, "Position");
+BREVANT_COLUMN(kS7Write, S7Col::Write, StartBit, "Bit");
+BREVANT_COLUMN(kS7Write, S7Col::Write, Swap, "Swap");
+BREVANT_COLUMN(kS7Write, S7Col::Write, SwapWord, "SwapWord");
+BREVANT_COLUMN(kS7Write, S7Col::Write, Mnemonic, "Mnemonic");
+BREVANT_COLUMN(kSnmpRead, SnmpReadCol, Enable, "Enable");
+BREVANT_COLUMN(kSnmpRead, SnmpReadCol, Community_Name, "Community_Name");
+BREVANT_COLUMN(kSnmpRead, SnmpReadCol, Type, "Type");
+BREVANT_COLUMN(kSnmpRead, SnmpReadCol, On_Change, "On_Change");
+BREVANT_COLUMN(kSnmpRead, SnmpReadCol, On_Command, "On_Command");
+BREVANT_COLUMN(kSnmpRead, SnmpReadCol, On_Timer, "On_Timer");
+BREVANT_COLUMN(kSnmpRead, SnmpReadCol, Time, "Time");
+BREVANT_COLUMN(kSnmpRead, SnmpReadCol, Position, "Position");
+BREVANT_COLUMN(kSnmpRead, SnmpReadCol, Bit, "Bit");
+BREVANT_COLUMN(kSnmpRead, SnmpReadCol, NumBits, "NumBits");
+BREVANT_COLUMN(kSnmpRead, SnmpReadCol, Description, "Description");
+BREVANT_COLUMN(kSnmpRead, SnmpReadCol, IP_Address, "IP_Address");
+BREVANT_COLUMN(kSnmpRead, SnmpReadCol, Conversion, "Conversion");
+BREVANT_COLUMN(kSnmpRead, SnmpReadCol, Mnemonic, "Mnemonic");
+BREVANT_COLUMN(kSnmpWrite, SnmpWriteCol, Enable, "Enable");
+BREVANT_COLUMN(kSnmpWrite, SnmpWriteCol, Community_Name, "Community_Name");
+BREVANT_COLUMN(kSnmpWrite, SnmpWriteCol, Type, "Type");
+BREVANT_COLUMN(kSnmpWrite, SnmpWriteCol, Position, "Position");
+BREVANT_COLUMN(kSnmpWrite, SnmpWriteCol, Bit, "Bit");
+BREVANT_COLUMN(kSnmpWrite, SnmpWriteCol, NumBits, "NumBits");
+BREVANT_COLUMN(kSnmpWrite, SnmpWriteCol, Description, "Description");
+BREVANT_COLUMN(kSnmpWrite, SnmpWriteCol, Conversion, "Conversion");
+BREVANT_COLUMN(kSnmpWrite, SnmpWriteCol, Mnemonic, "Mnemonic");
+#undef BREVANT_COLUMN
+
 // Both lists end at their first row with a blank PLC Address (S7) or
 // Community Name (SNMP); both are column 2.
 const AccessListSchema kSchemas[] = {
@@ -156,14 +223,11 @@ QStringList columnItems(ItemSet items, int positionBytes)
     case ItemSet::None:
         return {};
     case ItemSet::PlcType:
-        return fixedItems({"Logo0BA8", "S7200", "S7300", "S7400", "S71200", "S71500"});
     case ItemSet::DataType:
-        return fixedItems({"Bit", "Byte", "Char", "Word", "Int", "DWord", "DInt", "Real"});
     case ItemSet::DataIdentifier:
-        return fixedItems({"OB", "DB", "SDB", "FC", "SFC", "FB", "SFB"});
     case ItemSet::PlcArea:
-        return fixedItems({"Direct peripheral access (P)", "Inputs (I)", "Output (Q)",
-                           "Flags (M) (Merker)"});
+    case ItemSet::Conversion:
+        return accessValueTexts(items);
     case ItemSet::Bits:
         return numberItems(8);
     case ItemSet::Position:
@@ -172,9 +236,6 @@ QStringList columnItems(ItemSet items, int positionBytes)
         return fixedItems({"Harbor", "Meadows"});
     case ItemSet::SnmpType:
         return fixedItems({"Int", "String"});
-    case ItemSet::Conversion:
-        return fixedItems({"None", "Float", "Float * 10", "Float * 100", "Float / 10",
-                           "Float / 100"});
     }
     return {};
 }
@@ -224,13 +285,6 @@ QStringList accessHeaderHints(AccessList list, const TextTable &texts)
 bool isEnabledMark(const QString &enableText)
 {
     return asciiUpper(enableText) == QLatin1String("Y");
-}
-
-bool isRowEnabled(AccessList list, const QString &enableText)
-{
-    if (list == AccessList::S7Read || list == AccessList::S7Write)
-        return trimBlank(enableText) == QLatin1String("Y");
-    return isEnabledMark(enableText);
 }
 
 bool isIntType(const QString &typeText)

@@ -64,7 +64,10 @@ struct AccessListSchema
 
 const AccessListSchema &accessSchema(AccessList list);
 
-// Column numbers of the S7comm grids. Columns 0 to 13 are the same in both.
+// Column numbers of the grids: column c of a list is its schema's column c,
+// and column c >= 1 holds the document attribute of the same name (checked at
+// compile time against the schema tables). Columns 0 to 13 of the two S7comm
+// lists are the same.
 namespace S7Col {
 inline constexpr int Number = 0;
 inline constexpr int Enable = 1;
@@ -104,41 +107,37 @@ inline constexpr int Count = 21;
 
 // Columns of the SNMP read grid.
 namespace SnmpReadCol {
-enum : int {
-    N = 0,
-    Enable = 1,
-    Community_Name = 2,
-    Type = 3,
-    On_Change = 4,
-    On_Command = 5,
-    On_Timer = 6,
-    Time = 7,
-    Position = 8,
-    Bit = 9,
-    NumBits = 10,
-    Description = 11,
-    IP_Address = 12,
-    Conversion = 13,
-    Mnemonic = 14,
-    Count = 15
-};
+inline constexpr int N = 0;
+inline constexpr int Enable = 1;
+inline constexpr int Community_Name = 2;
+inline constexpr int Type = 3;
+inline constexpr int On_Change = 4;
+inline constexpr int On_Command = 5;
+inline constexpr int On_Timer = 6;
+inline constexpr int Time = 7;
+inline constexpr int Position = 8;
+inline constexpr int Bit = 9;
+inline constexpr int NumBits = 10;
+inline constexpr int Description = 11;
+inline constexpr int IP_Address = 12;
+inline constexpr int Conversion = 13;
+inline constexpr int Mnemonic = 14;
+inline constexpr int Count = 15;
 } // namespace SnmpReadCol
 
 // Columns of the SNMP write grid.
 namespace SnmpWriteCol {
-enum : int {
-    N = 0,
-    Enable = 1,
-    Community_Name = 2,
-    Type = 3,
-    Position = 4,
-    Bit = 5,
-    NumBits = 6,
-    Description = 7,
-    Conversion = 8,
-    Mnemonic = 9,
-    Count = 10
-};
+inline constexpr int N = 0;
+inline constexpr int Enable = 1;
+inline constexpr int Community_Name = 2;
+inline constexpr int Type = 3;
+inline constexpr int Position = 4;
+inline constexpr int Bit = 5;
+inline constexpr int NumBits = 6;
+inline constexpr int Description = 7;
+inline constexpr int Conversion = 8;
+inline constexpr int Mnemonic = 9;
+inline constexpr int Count = 10;
 } // namespace SnmpWriteCol
 
 // Limits of the lists.
@@ -170,14 +169,9 @@ void setAccessGridHeaders(GridTable &grid, AccessList list, const TextTable &tex
 // header column c is entry c - 1.
 QStringList accessHeaderHints(AccessList list, const TextTable &texts);
 
-// The rule of the SNMP lists, their MIB objects and the image compiler: a row
-// is enabled when its Enable text in upper case is "Y".
+// A check-box cell of the SNMP lists is ticked when its text in upper case is
+// "Y" (Enable and the trap flags; see also isEnabledForChecks/ForDevice).
 bool isEnabledMark(const QString &enableText);
-
-// Whether a row of list takes part in the checks and the data map: in the
-// S7comm lists when its Enable text, trimmed, is exactly "Y"; in the SNMP
-// lists by isEnabledMark.
-bool isRowEnabled(AccessList list, const QString &enableText);
 
 // An SNMP row holds an integer when its Type text in upper case is "INT"
 // (anything else is a string).

@@ -117,19 +117,5 @@ static_assert(AccessImage::S7Offset + AccessImage::S7TableEntries * S7AccessEntr
               == AccessImage::Size);
 static_assert(AccessImage::Size == 53248);
 
-// Code tables of the access lists. The S7 texts are matched exactly, letter
-// case included; any other text gives the table's fallback code. The
-// conversion text is matched without surrounding blanks and letter case.
-quint8 plcTypeCode(const QString &text);
-quint8 dataTypeCode(const QString &text);
-quint8 dataIdentifierCode(const QString &text);
-quint8 plcAreaCode(const QString &text);
-quint8 conversionCode(const QString &text);
-
-// The text that a code stands for (the first text of the table with that
-// code), or an empty text for a code outside the table.
-QString plcTypeName(quint8 code);
-QString dataTypeName(quint8 code);
-QString dataIdentifierName(quint8 code);
-QString plcAreaName(quint8 code);
-QString conversionName(quint8 code);
+// The code tables of the access lists are the value tables of
+// grid/AccessValues (accessValueCode, accessValueName).

@@ -1,11 +1,10 @@
 #include "image/DataMap.h"
 
 #include "base/UComon.h"
+#include "grid/AccessListModel.h"
 #include "grid/GridTable.h"
 #include "lang/TextTable.h"
 #include "project/ProjectStore.h"
-#include "s7/S7Document.h"
-#include "snmp/SnmpAccessList.h"
 
 #include <QMap>
 
@@ -25,20 +24,6 @@ int pageCaption(AccessList list)
     return 0;
 }
 
-// Bits of an S7comm Data Type; nullopt for a text that is no type.
-std::optional<int> s7TypeBits(const QString &type)
-{
-    static const QMap<QString, int> sizes = {
-        {QStringLiteral("Bit"), 1},   {QStringLiteral("Byte"), 8},  {QStringLiteral("Char"), 8},
-        {QStringLiteral("Word"), 16}, {QStringLiteral("Int"), 16},  {QStringLiteral("DWord"), 32},
-        {QStringLiteral("DInt"), 32}, {QStringLiteral("Real"), 32},
-    };
-    const auto it = sizes.find(type);
-    if (it == sizes.end())
-        return std::nullopt;
-    return *it;
-}
-
 bool isS7(AccessList list)
 {
     return list == AccessList::S7Read || list == AccessList::S7Write;
@@ -48,85 +33,106 @@ bool isS7(AccessList list)
 
 DataMap::DataMap(const GridTable &s7Read, const GridTable &s7Write, const GridTable &snmpRead,
                  const GridTable &snmpWrite)
+    : DataMap(AccessListRows::fromGrid(s7Read, AccessList::S7Read),
+              AccessListRows::fromGrid(s7Write, AccessList::S7Write),
+              AccessListRows::fromGrid(snmpRead, AccessList::SnmpRead),
+              AccessListRows::fromGrid(snmpWrite, AccessList::SnmpWrite))
+{}
+
+DataMap::DataMap(const AccessListRows &s7Read, const AccessListRows &s7Write,
+                 const AccessListRows &snmpRead, const AccessListRows &snmpWrite)
 {
-    addList(s7Read, AccessList::S7Read);
-    addList(snmpWrite, AccessList::SnmpWrite);
-    addList(snmpRead, AccessList::SnmpRead);
-    addList(s7Write, AccessList::S7Write);
+    for (const AccessListRows *rows : {&s7Read, &s7Write, &snmpRead, &snmpWrite})
+        addRowWarnings(*rows);
+    addList(s7Read);
+    addList(snmpWrite);
+    addList(snmpRead);
+    addList(s7Write);
     build();
+    m_warnings = m_rowWarnings + m_warnings;
 }
 
 DataMap DataMap::fromFolder(const QString &folder)
 {
-    const TextTable texts;
     const ProjectStore::DocumentPaths paths = ProjectStore::documentPaths(folder);
-    GridTable s7Read = makeAccessGrid(AccessList::S7Read, texts);
-    GridTable s7Write = makeAccessGrid(AccessList::S7Write, texts);
-    GridTable snmpRead = makeAccessGrid(AccessList::SnmpRead, texts);
-    GridTable snmpWrite = makeAccessGrid(AccessList::SnmpWrite, texts);
-    readS7ProtocolFile(paths.S7ProtocolFile, s7Read, s7Write);
-    readSnmpTrapFile(paths.SnmpTrapFile, snmpRead, snmpWrite);
-    return DataMap(s7Read, s7Write, snmpRead, snmpWrite);
+    const AccessDocument s7 = readAccessDocument(paths.S7ProtocolFile,
+                                                 AccessDocumentKind::S7Protocol);
+    requireEditable(s7);
+    const AccessDocument snmp = readAccessDocument(paths.SnmpTrapFile,
+                                                   AccessDocumentKind::SnmpTrap);
+    requireEditable(snmp);
+    return DataMap(s7.read, s7.write, snmp.read, snmp.write);
 }
 
-void DataMap::addList(const GridTable &grid, AccessList list)
+void DataMap::addRowWarnings(const AccessListRows &rows)
 {
-    const AccessListSchema &schema = accessSchema(list);
+    const AccessList list = rows.list();
+    const bool write = list == AccessList::S7Write || list == AccessList::SnmpWrite;
+    DataMapWarning base;
+    base.list = list;
+    base.array = write ? DataArray::Output : DataArray::Input;
+
+    for (const AccessStray &stray : rows.strays()) {
+        DataMapWarning w = base;
+        w.rowKind = DataMapWarning::RowKind::Stray;
+        w.row = stray.line;
+        w.detail = stray.element;
+        m_rowWarnings.append(w);
+    }
+    // Rows the checks take but the device does not get.
+    const int end = rows.end();
+    for (int i = 0; i < end; ++i) {
+        if (!rows.enabledForChecks(i) || rows.enabledForDevice(i))
+            continue;
+        DataMapWarning w = base;
+        w.rowKind = DataMapWarning::RowKind::CheckOnly;
+        w.row = i + 1;
+        w.name = rows.name(i);
+        w.detail = rows.record(i).attribute(1).value_or(QString());
+        m_rowWarnings.append(w);
+    }
+    // Rows after the first row without a key: an editor checks and saves a
+    // list only up to there, while the compiler takes every enabled row of a
+    // file.
+    const int count = int(rows.records().size());
+    if (rows.lostRows() > 0) {
+        DataMapWarning w = base;
+        w.rowKind = DataMapWarning::RowKind::Unsaved;
+        w.row = count + 1;
+        w.lastRow = rows.lostRows();
+        m_rowWarnings.append(w);
+    } else if (end + 1 < count || (end < count && rows.enabledForDevice(end))) {
+        DataMapWarning w = base;
+        w.rowKind = DataMapWarning::RowKind::AfterEnd;
+        w.row = end + 1;
+        w.lastRow = count;
+        w.name = rows.name(end);
+        m_rowWarnings.append(w);
+    }
+}
+
+void DataMap::addList(const AccessListRows &rows)
+{
+    const AccessList list = rows.list();
     const bool s7 = isS7(list);
     const bool s7Write = list == AccessList::S7Write;
     const bool snmpWrite = list == AccessList::SnmpWrite;
-    const auto col = [&schema](const char *attribute) {
-        return schema.columnOf(QString::fromLatin1(attribute));
-    };
-    const int enableCol = col("Enable");
-    const int posCol = col("Position");
-    const int bitCol = col("Bit");
-    const int nameCol = col(s7 ? "Mnemonic" : "Description");
-    const int typeCol = col(s7 ? "Data_Type" : "Type");
-    const int sizeCol = s7 ? -1 : col("NumBits");
 
-    for (int r = 1; r < grid.rowCount(); ++r) {
-        if (trimBlank(grid.cell(r, schema.keyColumn)).isEmpty())
-            break;
-        const QString enable = grid.cell(r, enableCol);
-        if (!isRowEnabled(schema.list, enable))
+    for (int i : rows.deviceRecords()) {
+        const std::optional<AccessSpan> span = rows.span(i);
+        if (!span)
             continue;
-        const std::optional<qint32> position = parseNumber(grid.cell(r, posCol));
-        if (!position || *position < 0)
-            continue;
-        const std::optional<qint32> startBit = parseNumber(trimBlank(grid.cell(r, bitCol)));
-        const bool bitValid = startBit && *startBit >= 0 && *startBit <= 7;
-
         DataMapValue v;
         v.list = list;
-        v.row = r;
-        v.name = grid.cell(r, nameCol);
-        v.firstBit = qint64(*position) * 8;
+        v.row = i + 1;
+        v.name = rows.name(i);
+        v.firstBit = span->firstBit;
+        v.bitCount = span->bitCount;
         if (s7) {
-            const std::optional<int> size = s7TypeBits(grid.cell(r, typeCol));
-            if (!size)
-                continue;
-            if (*size == 1) {
-                if (!bitValid)
-                    continue;
-                v.firstBit += *startBit;
-            }
-            v.bitCount = *size;
             v.array = s7Write ? DataArray::Output : DataArray::Input;
             v.writer = !s7Write;
             v.limitBytes = S7DataArraySize;
         } else {
-            const std::optional<qint32> size = parseNumber(grid.cell(r, sizeCol));
-            if (!size || *size <= 0)
-                continue;
-            if (isIntType(grid.cell(r, typeCol))) {
-                if (!bitValid)
-                    continue;
-                v.firstBit += *startBit;
-                v.bitCount = *size;
-            } else {
-                v.bitCount = qint64(*size) * 8;
-            }
             v.array = snmpWrite ? DataArray::Output : DataArray::Input;
             v.writer = snmpWrite;
             v.limitBytes = SnmpDataArrayBytes;
@@ -149,6 +155,9 @@ void DataMap::build()
         w.kind = kind;
         w.array = m_values.at(value).array;
         w.value = value;
+        w.list = m_values.at(value).list;
+        w.row = m_values.at(value).row;
+        w.name = m_values.at(value).name;
         w.others = std::move(others);
         w.firstByte = int(firstBit / 8);
         w.lastByte = int(lastBit / 8);
@@ -290,15 +299,48 @@ DataMap::Summary DataMap::summary(DataArray array) const
 QString DataMap::describeValue(int value, const TextTable &texts) const
 {
     const DataMapValue &v = m_values.at(value);
+    return describeRow(v.list, v.row, v.name, texts);
+}
+
+QString DataMap::describeRow(AccessList list, int row, const QString &name,
+                             const TextTable &texts)
+{
     QString text = fillPattern(texts.named("map.row"),
-                               {texts.get(pageCaption(v.list)), QString::number(v.row)});
-    if (!trimBlank(v.name).isEmpty())
-        text += QStringLiteral(" (") + v.name + QLatin1Char(')');
+                               {texts.get(pageCaption(list)), QString::number(row)});
+    if (!trimBlank(name).isEmpty())
+        text += QStringLiteral(" (") + name + QLatin1Char(')');
     return text;
 }
 
 QString DataMap::describeWarning(const DataMapWarning &warning, const TextTable &texts) const
 {
+    switch (warning.rowKind) {
+    case DataMapWarning::RowKind::None:
+        break;
+    case DataMapWarning::RowKind::CheckOnly:
+        if (warning.detail.isNull())
+            return fillPattern(texts.named("map.warn.noenable"),
+                               {describeRow(warning.list, warning.row, warning.name, texts)});
+        return fillPattern(texts.named("map.warn.checkonly"),
+                           {describeRow(warning.list, warning.row, warning.name, texts),
+                            warning.detail});
+    case DataMapWarning::RowKind::AfterEnd:
+    case DataMapWarning::RowKind::Unsaved: {
+        const AccessListSchema &s = accessSchema(warning.list);
+        const QString key = texts.get(s.column(s.keyColumn).header);
+        const QString end = describeRow(warning.list, warning.row, warning.name, texts);
+        const char *pattern = "map.warn.afterend";
+        if (warning.rowKind == DataMapWarning::RowKind::Unsaved)
+            pattern = warning.lastRow == warning.row + 1 ? "map.warn.unsaved1"
+                                                          : "map.warn.unsaved";
+        return fillPattern(texts.named(pattern), {end, key, QString::number(warning.row + 1),
+                                                  QString::number(warning.lastRow)});
+    }
+    case DataMapWarning::RowKind::Stray:
+        return fillPattern(texts.named("map.warn.stray"),
+                           {texts.get(pageCaption(warning.list)), warning.detail,
+                            QString::number(warning.row)});
+    }
     const DataMapValue &v = m_values.at(warning.value);
     QStringList others;
     for (int o : warning.others)

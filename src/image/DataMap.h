@@ -8,6 +8,7 @@
 
 #include <vector>
 
+class AccessListRows;
 class GridTable;
 class TextTable;
 
@@ -27,12 +28,13 @@ class TextTable;
 //   Real four bytes, always from bit 0 (Start Bit only places a Bit).
 //   SNMP rows, by Type: Int is NumBits bits from bit Start Bit of byte
 //   Position; any other type is a string of NumBits whole bytes from Position.
-// Only enabled rows of a list count, up to the list's end (its first row
-// whose key cell is blank): S7comm rows whose Enable, trimmed, is exactly "Y"
-// (the S7comm check's rule), SNMP rows whose Enable in upper case is "Y"
-// (isEnabledMark, the SNMP check's rule). A row whose Position, size, type
-// or (for a Bit) Start Bit cannot be read is left out: the editor's check
-// names it on OK.
+// The map shows what the device will do: its values are the rows the image
+// compiler puts into the images (AccessListRows::deviceRecords), placed by
+// AccessListRows::span. A row whose Position, size, type or (for a Bit) Start
+// Bit cannot be read is left out: the editor's check names it on OK. Where the
+// editors and the device would read a list differently, the map says so: a
+// row enabled for the checks but not for the device, rows after the end of a
+// list, and elements of a list that are not rows.
 enum class DataArray { Input, Output };
 
 // One enabled row placed in its array.
@@ -58,9 +60,24 @@ struct DataMapWarning
         PartOf,       // a reader takes only part of one writer's value
         Spans,        // a reader takes parts of several writers' values
     };
+    // Warnings about a row rather than a placed value; value is then -1.
+    enum class RowKind {
+        None,
+        CheckOnly,    // enabled for the checks, not sent to the device
+        AfterEnd,     // a file's rows after the list's end: compiled, never checked
+        Unsaved,      // a grid's rows after the list's end: the save drops them
+        Stray,        // an element in a list that is not a row
+    };
     Kind kind = Kind::Overlap;
+    RowKind rowKind = RowKind::None;
     DataArray array = DataArray::Input;
     int value = -1;        // index in DataMap::values() of the row warned about
+    AccessList list = AccessList::S7Read; // the row warned about (also for values)
+    int row = 0;           // its row number; Stray: the element's line
+    int lastRow = 0;       // AfterEnd, Unsaved: the last row after the end
+    QString name;          // its Mnemonic or Description
+    QString detail;        // CheckOnly: the Enable text (null: no Enable);
+                           // Stray: the element's name
     QList<int> others;     // Overlap: the earlier writer; PartOf, Spans: the writers
     int firstByte = 0;     // bytes concerned, inside the array
     int lastByte = 0;
@@ -92,10 +109,13 @@ public:
     // From the four grids (the editors' tables or documents read into them).
     DataMap(const GridTable &s7Read, const GridTable &s7Write, const GridTable &snmpRead,
             const GridTable &snmpWrite);
+    // From the four lists of the access-list model.
+    DataMap(const AccessListRows &s7Read, const AccessListRows &s7Write,
+            const AccessListRows &snmpRead, const AccessListRows &snmpWrite);
 
     // Reads S7_Protocol.xml and SNMP_Trap.xml of a configuration folder (a
     // missing document gives empty lists). Throws BrevantError when a
-    // document cannot be read.
+    // document cannot be read, or the editor would refuse to open it.
     static DataMap fromFolder(const QString &folder);
 
     const QList<DataMapValue> &values() const { return m_values; }
@@ -108,6 +128,8 @@ public:
 
     // "S7comm Read row 3 (motorSpeed)": the list's page caption from texts.
     QString describeValue(int value, const TextTable &texts) const;
+    static QString describeRow(AccessList list, int row, const QString &name,
+                               const TextTable &texts);
     // One line naming the warning's kind, rows and bytes.
     QString describeWarning(const DataMapWarning &warning, const TextTable &texts) const;
 
@@ -118,7 +140,8 @@ private:
         std::vector<QList<int>> readers;
         std::vector<bool> mismatch;      // per byte: read by a mismatching reader
     };
-    void addList(const GridTable &grid, AccessList list);
+    void addList(const AccessListRows &rows);
+    void addRowWarnings(const AccessListRows &rows);
     void build();
     Bits &bits(DataArray array) { return array == DataArray::Input ? m_input : m_output; }
     const Bits &bits(DataArray array) const
@@ -128,6 +151,7 @@ private:
 
     QList<DataMapValue> m_values;
     QList<DataMapWarning> m_warnings;
+    QList<DataMapWarning> m_rowWarnings; // shown before the value warnings
     Bits m_input;
     Bits m_output;
 };

@@ -301,6 +301,22 @@ void TFDataMapPage::goToWarning(int index)
     if (index < 0 || index >= m_map.warnings().size())
         return;
     const DataMapWarning &w = m_map.warnings().at(index);
+    const bool own = w.list == m_dialog.readList() || w.list == m_dialog.writeList();
+    switch (w.rowKind) {
+    case DataMapWarning::RowKind::None:
+        break;
+    case DataMapWarning::RowKind::CheckOnly:
+        if (own)
+            m_dialog.showCell(w.list, w.row, 1); // the Enable cell
+        return;
+    case DataMapWarning::RowKind::AfterEnd:
+    case DataMapWarning::RowKind::Unsaved:
+        if (own)
+            m_dialog.showCell(w.list, w.row, accessSchema(w.list).keyColumn);
+        return;
+    case DataMapWarning::RowKind::Stray:
+        return; // an element of the file, not a row of the grid
+    }
     QList<int> rows{w.value};
     rows += w.others;
     for (int v : rows) {

@@ -1,5 +1,7 @@
 #include "image/ImageDump.h"
 
+#include "grid/AccessValues.h"
+
 #include "image/AccessEntries.h"
 #include "image/ParameterBlock.h"
 
@@ -65,7 +67,7 @@ QJsonObject decodeSnmp(const SnmpAccessEntry &e)
         {QStringLiteral("Bit"), e.get(F::Bit)},
         {QStringLiteral("NumBits"), e.get(F::NumBits)},
         {QStringLiteral("Conversion"),
-         code(e.get(F::Conversion), conversionName(e.get(F::Conversion)))},
+         code(e.get(F::Conversion), accessValueName(ItemSet::Conversion, e.get(F::Conversion)))},
         {QStringLiteral("Flags"), bits(e.get(F::Flags), flagNames)},
         {QStringLiteral("Time"), qint64(e.get(F::Time))},
         {QStringLiteral("Community_Name"), e.get(F::Community_Name)},
@@ -91,13 +93,13 @@ QJsonObject decodeS7(const S7AccessEntry &e)
         {QStringLiteral("PLC_Port"), e.get(F::PLC_Port)},
         {QStringLiteral("Position"), e.get(F::Position)},
         {QStringLiteral("Bit"), e.get(F::Bit)},
-        {QStringLiteral("PLC_Type"), code(e.get(F::PLC_Type), plcTypeName(e.get(F::PLC_Type)))},
-        {QStringLiteral("Data_Type"), code(e.get(F::Data_Type), dataTypeName(e.get(F::Data_Type)))},
+        {QStringLiteral("PLC_Type"), code(e.get(F::PLC_Type), accessValueName(ItemSet::PlcType, e.get(F::PLC_Type)))},
+        {QStringLiteral("Data_Type"), code(e.get(F::Data_Type), accessValueName(ItemSet::DataType, e.get(F::Data_Type)))},
         {QStringLiteral("Data_Identifier"),
-         code(e.get(F::Data_Identifier), dataIdentifierName(e.get(F::Data_Identifier)))},
+         code(e.get(F::Data_Identifier), accessValueName(ItemSet::DataIdentifier, e.get(F::Data_Identifier)))},
         {QStringLiteral("Flags"), bits(e.get(F::Flags), flagNames)},
         {QStringLiteral("PLC_Bit"), e.get(F::PLC_Bit)},
-        {QStringLiteral("PLC_Area"), code(e.get(F::PLC_Area), plcAreaName(e.get(F::PLC_Area)))},
+        {QStringLiteral("PLC_Area"), code(e.get(F::PLC_Area), accessValueName(ItemSet::PlcArea, e.get(F::PLC_Area)))},
         {QStringLiteral("RackSlot"), QJsonObject{{QStringLiteral("value"), rackSlot},
                                                  {QStringLiteral("Rack"), rackSlot >> 5},
                                                  {QStringLiteral("Slot"), rackSlot & 0x1F}}},

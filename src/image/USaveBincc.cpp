@@ -4,7 +4,8 @@
 #include "base/DocumentFiles.h"
 #include "base/FolderExchange.h"
 #include "base/UComon.h"
-#include "grid/AccessListSchema.h"
+#include "grid/AccessListModel.h"
+#include "grid/AccessValues.h"
 #include "params/ParGenKeys.h"
 #include "shell/Shell.h"
 
@@ -23,24 +24,12 @@ const QLatin1String kBank2File("bank2.bin");
 // Written into the parameter block whenever ParGen.xml exists.
 const QLatin1String kConfigVersion("1.000");
 
-// Loads a document; no document (empty path, no such file) gives nothing.
+// Loads ParGen.xml; no document (empty path, no such file) gives nothing.
 std::optional<QDomDocument> loadDocument(const QString &path)
 {
     if (path.isEmpty() || !QFileInfo::exists(path))
         return std::nullopt;
     return parseXmlDocument(path, readWholeFile(path));
-}
-
-// The list section of an access-list document: a child element of the
-// document's first node. Its absence is an error.
-QDomElement section(const QDomDocument &doc, const QString &path, AccessList list)
-{
-    const QString name = accessSchema(list).elementName();
-    const QDomElement e = doc.firstChild().firstChildElement(name);
-    if (e.isNull())
-        throw BrevantError(QStringLiteral("%1: the element \"%2\" is missing")
-                               .arg(displayPath(path), name));
-    return e;
 }
 
 // A decimal number from a text, or the fallback when the text is not one.
@@ -49,20 +38,22 @@ qint32 numberOr(const QString &text, qint32 fallback)
     return parseNumber(text).value_or(fallback);
 }
 
-qint32 attrNumber(const QDomElement &row, const QString &name, qint32 fallback)
+// An attribute of a compiled row; an absent one reads as an empty text,
+// which is no number and no code.
+QString text(const AccessRecord &row, int column)
 {
-    return numberOr(row.attribute(name), fallback);
+    return row.attribute(column).value_or(QString());
 }
 
+qint32 attrNumber(const AccessRecord &row, int column, qint32 fallback)
+{
+    return numberOr(text(row, column), fallback);
+}
+
+// The S7comm check boxes of the image are on only for an exact "Y".
 bool isY(const QString &text)
 {
     return text == QLatin1String("Y");
-}
-
-// The document attribute of a column of list.
-QString attr(AccessList list, int column)
-{
-    return accessSchema(list).attribute(column);
 }
 
 // Reads the keys of ParGen.xml: each is the first child element of the root
@@ -109,94 +100,122 @@ private:
     QDomNode m_root;
 };
 
-void compileS7Row(S7AccessEntry &e, const QDomElement &row, bool writeRow)
+void compileS7Row(S7AccessEntry &e, const AccessRecord &row, bool writeRow)
 {
     using F = S7AccessEntry;
     e.clear();
     // Columns 0 to 13 are the same in both lists; the later ones differ.
-    const AccessList list = writeRow ? AccessList::S7Write : AccessList::S7Read;
-    const auto a = [list](int column) { return attr(list, column); };
     const int position = writeRow ? S7Col::Write::Position : S7Col::Read::Position;
     const int startBit = writeRow ? S7Col::Write::StartBit : S7Col::Read::StartBit;
     const int swap = writeRow ? S7Col::Write::Swap : S7Col::Read::Swap;
     const int swapWord = writeRow ? S7Col::Write::SwapWord : S7Col::Read::SwapWord;
 
     std::array<quint8, 4> octets{0, 0, 0, 0};
-    const bool addressOk = IP_Text_To_Bytes(row.attribute(a(S7Col::PlcAddress)), octets);
+    const bool addressOk = IP_Text_To_Bytes(text(row, S7Col::PlcAddress), octets);
     e.set(F::PLC_Address, addressOk ? imagebytes::ipNumber(octets) : 0u);
-    e.set(F::PollTime, quint32(attrNumber(row, a(S7Col::PollTime), 1000)));
-    e.set(F::PLC_Add, quint16(attrNumber(row, a(S7Col::PlcAdd), 0)));
-    e.set(F::DB_Number, quint16(attrNumber(row, a(S7Col::DbNumber), 0)));
-    e.set(F::PLC_Port, quint16(attrNumber(row, a(S7Col::PlcPort), 0)));
-    e.set(F::Position, quint16(attrNumber(row, a(position), 0)));
-    e.set(F::Bit, quint8(attrNumber(row, a(startBit), 0)));
-    e.set(F::PLC_Type, plcTypeCode(row.attribute(a(S7Col::PlcType))));
-    e.set(F::Data_Type, dataTypeCode(row.attribute(a(S7Col::DataType))));
-    e.set(F::Data_Identifier, dataIdentifierCode(row.attribute(a(S7Col::DataIdentifier))));
-    e.set(F::PLC_Bit, quint8(attrNumber(row, a(S7Col::PlcBit), 0)));
-    e.set(F::PLC_Area, plcAreaCode(row.attribute(a(S7Col::PlcArea))));
+    e.set(F::PollTime, quint32(attrNumber(row, S7Col::PollTime, 1000)));
+    e.set(F::PLC_Add, quint16(attrNumber(row, S7Col::PlcAdd, 0)));
+    e.set(F::DB_Number, quint16(attrNumber(row, S7Col::DbNumber, 0)));
+    e.set(F::PLC_Port, quint16(attrNumber(row, S7Col::PlcPort, 0)));
+    e.set(F::Position, quint16(attrNumber(row, position, 0)));
+    e.set(F::Bit, quint8(attrNumber(row, startBit, 0)));
+    e.set(F::PLC_Type, accessValueCode(ItemSet::PlcType, text(row, S7Col::PlcType)));
+    e.set(F::Data_Type, accessValueCode(ItemSet::DataType, text(row, S7Col::DataType)));
+    e.set(F::Data_Identifier,
+          accessValueCode(ItemSet::DataIdentifier, text(row, S7Col::DataIdentifier)));
+    e.set(F::PLC_Bit, quint8(attrNumber(row, S7Col::PlcBit, 0)));
+    e.set(F::PLC_Area, accessValueCode(ItemSet::PlcArea, text(row, S7Col::PlcArea)));
     // Unsigned arithmetic: only the low 8 bits are kept, whatever the numbers.
-    const quint32 rack = quint32(attrNumber(row, a(S7Col::Rack), 0));
-    const quint32 slot = quint32(attrNumber(row, a(S7Col::Slot), 0));
+    const quint32 rack = quint32(attrNumber(row, S7Col::Rack, 0));
+    const quint32 slot = quint32(attrNumber(row, S7Col::Slot, 0));
     e.set(F::RackSlot, quint8(rack * 32u + slot));
 
     quint8 flags = 0;
     if (writeRow) {
         flags |= F::WriteRequest;
-        if (isY(row.attribute(a(S7Col::Write::OnChange))))
+        if (isY(text(row, S7Col::Write::OnChange)))
             flags |= F::WriteOnChange;
-        if (isY(row.attribute(a(S7Col::Write::OnCMD))))
+        if (isY(text(row, S7Col::Write::OnCMD)))
             flags |= F::WriteOnCommand;
     }
-    if (isY(row.attribute(a(swap))))
+    if (isY(text(row, swap)))
         flags |= F::Swap;
-    if (isY(row.attribute(a(swapWord))))
+    if (isY(text(row, swapWord)))
         flags |= F::SwapWord;
     e.set(F::Flags, flags);
 }
 
-void compileSnmpRow(SnmpAccessEntry &e, const QDomElement &row, bool readRow)
+void compileSnmpRow(SnmpAccessEntry &e, const AccessRecord &row, bool readRow)
 {
     using F = SnmpAccessEntry;
+    namespace R = SnmpReadCol;
+    namespace W = SnmpWriteCol;
     e.clear();
-    // The write list's columns are a subset of the read list's, by name.
-    const auto a = [](int readColumn) { return attr(AccessList::SnmpRead, readColumn); };
+    const auto col = [readRow](int readColumn, int writeColumn) {
+        return readRow ? readColumn : writeColumn;
+    };
 
     quint8 flags = 0;
-    const bool isInt = isIntType(row.attribute(a(SnmpReadCol::Type)));
+    const bool isInt = isIntType(text(row, col(R::Type, W::Type)));
     if (isInt)
         flags |= F::TypeInt;
     if (readRow) {
-        if (isEnabledMark(row.attribute(a(SnmpReadCol::On_Change))))
+        if (isEnabledMark(text(row, R::On_Change)))
             flags |= F::TrapOnChange;
-        if (isEnabledMark(row.attribute(a(SnmpReadCol::On_Command))))
+        if (isEnabledMark(text(row, R::On_Command)))
             flags |= F::TrapOnCommand;
-        if (isEnabledMark(row.attribute(a(SnmpReadCol::On_Timer))))
+        if (isEnabledMark(text(row, R::On_Timer)))
             flags |= F::TrapOnTimer;
-        e.set(F::Time, quint32(attrNumber(row, a(SnmpReadCol::Time), 0)));
+        e.set(F::Time, quint32(attrNumber(row, R::Time, 0)));
 
         // The octets are used as parsed, also when a part is in error (that
         // octet is 0); an empty text leaves them all 0.
         std::array<quint8, 4> octets{0, 0, 0, 0};
-        IP_Text_To_Bytes(row.attribute(a(SnmpReadCol::IP_Address)), octets);
+        IP_Text_To_Bytes(text(row, R::IP_Address), octets);
         e.set(F::IP_Address, imagebytes::ipNumber(octets));
     }
     e.set(F::Flags, flags);
-    e.set(F::Community_Name, row.attribute(a(SnmpReadCol::Community_Name)));
-    e.set(F::Description, row.attribute(a(SnmpReadCol::Description)));
-    e.set(F::Position, quint16(attrNumber(row, a(SnmpReadCol::Position), 0)));
-    e.set(F::Bit, quint16(attrNumber(row, a(SnmpReadCol::Bit), 0)));
+    e.set(F::Community_Name, text(row, col(R::Community_Name, W::Community_Name)));
+    e.set(F::Description, text(row, col(R::Description, W::Description)));
+    e.set(F::Position, quint16(attrNumber(row, col(R::Position, W::Position), 0)));
+    e.set(F::Bit, quint16(attrNumber(row, col(R::Bit, W::Bit), 0)));
 
     // A missing size is 0, a size that is not a number 1; a string's size is
     // in bytes and is stored in bits.
-    const QString numBitsName = a(SnmpReadCol::NumBits);
+    const int numBitsColumn = col(R::NumBits, W::NumBits);
     quint16 numBits = 0;
-    if (row.hasAttribute(numBitsName))
-        numBits = quint16(numberOr(row.attribute(numBitsName), 1));
+    if (row.has(numBitsColumn))
+        numBits = quint16(attrNumber(row, numBitsColumn, 1));
     if (!isInt)
         numBits = quint16(numBits * 8u);
     e.set(F::NumBits, numBits);
-    e.set(F::Conversion, conversionCode(row.attribute(a(SnmpReadCol::Conversion))));
+    e.set(F::Conversion,
+          accessValueCode(ItemSet::Conversion, text(row, col(R::Conversion, W::Conversion))));
+}
+
+// The lists of an access-list document as the compiler takes them: both list
+// elements must be there, and an element inside a list that is not a row is
+// refused rather than compiled or skipped without a word.
+AccessDocument compiledDocument(const QString &path, AccessDocumentKind kind)
+{
+    AccessDocument doc = readAccessDocument(path, kind);
+    if (!doc.exists)
+        return doc;
+    for (const AccessListRows *rows : {&doc.read, &doc.write}) {
+        const QString name = rows->schema().elementName();
+        if (!rows->found())
+            throw BrevantError(QStringLiteral("%1: the element \"%2\" is missing")
+                                   .arg(displayPath(path), name));
+        if (!rows->strays().isEmpty()) {
+            const AccessStray &stray = rows->strays().first();
+            throw BrevantError(QStringLiteral("%1, line %2: the list \"%3\" holds an element "
+                                              "<%4>; only <row> elements are list rows")
+                                   .arg(displayPath(path))
+                                   .arg(stray.line)
+                                   .arg(name, stray.element));
+        }
+    }
+    return doc;
 }
 
 QString tooManyRows(const QString &path, const QString &section, int limit, const char *table)
@@ -320,29 +339,20 @@ void ImageCompiler::readGeneralParameters(const QString &file)
 void ImageCompiler::compileS7AccessList(const QString &file)
 {
     int count = 0;
-    if (const std::optional<QDomDocument> doc = loadDocument(file)) {
-        const QDomElement readList = section(*doc, file, AccessList::S7Read);
-        const QDomElement writeList = section(*doc, file, AccessList::S7Write);
-        const QString enable = attr(AccessList::S7Read, S7Col::Enable);
-        // Read rows first, then write rows, in one run of entries.
-        const auto compileList = [&](const QDomElement &list, bool writeRows) {
-            for (QDomElement row = list.firstChildElement(); !row.isNull();
-                 row = row.nextSiblingElement()) {
-                if (!isY(row.attribute(enable)))
-                    continue;
-                if (count == S7TableEntries)
-                    throw BrevantError(tooManyRows(
-                        file,
-                        accessSchema(AccessList::S7Read).elementName()
-                            + QStringLiteral("\" and \"")
-                            + accessSchema(AccessList::S7Write).elementName(),
-                        S7TableEntries, "S7 access table"));
-                compileS7Row(m_s7[count], row, writeRows);
-                ++count;
-            }
-        };
-        compileList(readList, false);
-        compileList(writeList, true);
+    const AccessDocument doc = compiledDocument(file, AccessDocumentKind::S7Protocol);
+    // Read rows first, then write rows, in one run of entries.
+    for (const AccessListRows *rows : {&doc.read, &doc.write}) {
+        const bool writeRows = rows->list() == AccessList::S7Write;
+        for (int i : rows->deviceRecords()) {
+            if (count == S7TableEntries)
+                throw BrevantError(tooManyRows(
+                    file,
+                    accessSchema(AccessList::S7Read).elementName() + QStringLiteral("\" and \"")
+                        + accessSchema(AccessList::S7Write).elementName(),
+                    S7TableEntries, "S7 access table"));
+            compileS7Row(m_s7[count], rows->record(i), writeRows);
+            ++count;
+        }
     }
     m_block.set(ParameterBlock::S7EntryCount, quint32(count));
 }
@@ -354,32 +364,22 @@ void ImageCompiler::compileSnmpAccessList(const QString &file)
     m_block.set(ParameterBlock::SnmpReadTableAddress, ParameterBlock::SnmpReadTableDeviceAddress);
     m_block.set(ParameterBlock::SnmpWriteTableAddress, ParameterBlock::SnmpWriteTableDeviceAddress);
 
-    const std::optional<QDomDocument> doc = loadDocument(file);
-    if (!doc)
-        return;
-    const QDomElement readList = section(*doc, file, AccessList::SnmpRead);
-    const QDomElement writeList = section(*doc, file, AccessList::SnmpWrite);
-    const QString enable = attr(AccessList::SnmpRead, SnmpReadCol::Enable);
-
-    const auto compileList = [&](const QDomElement &list, AccessList which, bool readRows,
+    const AccessDocument doc = compiledDocument(file, AccessDocumentKind::SnmpTrap);
+    const auto compileList = [&](const AccessListRows &rows,
                                  std::array<SnmpAccessEntry, SnmpTableEntries> &table) {
         int count = 0;
-        for (QDomElement row = list.firstChildElement(); !row.isNull();
-             row = row.nextSiblingElement()) {
-            if (!isEnabledMark(row.attribute(enable)))
-                continue;
+        const bool readRows = rows.list() == AccessList::SnmpRead;
+        for (int i : rows.deviceRecords()) {
             if (count == SnmpTableEntries)
-                throw BrevantError(tooManyRows(file, accessSchema(which).elementName(),
+                throw BrevantError(tooManyRows(file, rows.schema().elementName(),
                                                SnmpTableEntries, "SNMP table"));
-            compileSnmpRow(table[count], row, readRows);
+            compileSnmpRow(table[count], rows.record(i), readRows);
             ++count;
         }
         return quint32(count);
     };
-    m_block.set(ParameterBlock::SnmpReadCount,
-                compileList(readList, AccessList::SnmpRead, true, m_snmpRead));
-    m_block.set(ParameterBlock::SnmpWriteCount,
-                compileList(writeList, AccessList::SnmpWrite, false, m_snmpWrite));
+    m_block.set(ParameterBlock::SnmpReadCount, compileList(doc.read, m_snmpRead));
+    m_block.set(ParameterBlock::SnmpWriteCount, compileList(doc.write, m_snmpWrite));
 }
 
 QByteArray ImageCompiler::buildAccessImage() const

@@ -67,6 +67,16 @@ const OwnText kTexts[] = {
     {"map.warn.pastend", "%1 runs past the end of the %3 (%2 bytes for this list)"},
     {"map.warn.partof", "%1 takes only part of %2 in the %3, %4 (size mismatch)"},
     {"map.warn.spans", "%1 spans %2 in the %3, %4 (size mismatch)"},
+    {"map.warn.checkonly", "%1 is enabled for the check but not sent to the device: Enable "
+                           "holds \"%2\""},
+    {"map.warn.noenable", "%1 is enabled for the check but not sent to the device: the row "
+                          "has no Enable attribute"},
+    {"map.warn.afterend", "%1 has no %2: the editor checks and saves the list only up to "
+                          "there, but the device gets the enabled rows up to row %4 unchecked"},
+    {"map.warn.unsaved", "%1 has no %2: rows %3 to %4 after it would not be saved"},
+    {"map.warn.unsaved1", "%1 has no %2: row %3 after it would not be saved"},
+    {"map.warn.stray", "%1 holds an element <%2> at line %3 that is not a row: neither the "
+                       "editor nor the device uses it"},
     {"map.input", "Input array: S7comm Read rows fill it, SNMP Read rows read it"},
     {"map.output", "Output array: SNMP Write rows fill it, S7comm Write rows send it"},
     {"map.summary", "%1 bytes written, %2 read, %3 free"},

@@ -1,6 +1,7 @@
 #include "s7/S7Check.h"
 
 #include "base/UComon.h"
+#include "grid/AccessListModel.h"
 #include "grid/GridTable.h"
 #include "lang/TextTable.h"
 #include "s7/S7Document.h"
@@ -122,10 +123,9 @@ std::optional<AccessFault> checkList(AccessList list, const GridTable &grid,
                                  S7ConnectionTable &connections, const TextTable &texts,
                                  int nByte)
 {
-    for (int r = 1; r < grid.rowCount(); ++r) {
-        if (!filled(grid, S7Col::PlcAddress, r))
-            break;
-        if (!isRowEnabled(list, grid.cell(r, S7Col::Enable)))
+    const int end = accessListEnd(grid, list);
+    for (int r = 1; r < end; ++r) {
+        if (!isEnabledForChecks(list, grid.cell(r, S7Col::Enable)))
             continue;
         if (auto f = checkRow(list, grid, r, connections, texts, nByte))
             return f;

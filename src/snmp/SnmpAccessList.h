@@ -1,9 +1,6 @@
 #pragma once
 
-#include "grid/AccessListDocument.h"
-
 #include <QByteArray>
-#include <QList>
 #include <QString>
 
 class GridTable;
@@ -16,22 +13,6 @@ class GridTable;
 // Renumbers column 0: each enabled row (isEnabledMark) shows its position
 // among those rows (1, 2, ...); every other row is empty.
 void Index_Row_Build(GridTable &app_SGA);
-
-// The attributes present on the row elements of both lists.
-using SnmpTrapRow = AccessRow;
-struct SnmpTrapRows
-{
-    QList<SnmpTrapRow> read;
-    QList<SnmpTrapRow> write;
-};
-
-// Loads SNMP_Trap.xml: the document's first node is the root, the two lists
-// are its children SNMP_Trap_Read and SNMP_Trap_Write, and their row elements
-// are taken in document order. Throws BrevantError when the file cannot be
-// read, is not well-formed (file, line, column), lacks one of the lists, or a
-// list has more than SnmpListCapacity rows. The caller decides what a missing
-// file means.
-SnmpTrapRows loadSnmpTrapRows(const QString &path);
 
 // Fills both grids from an SNMP_Trap.xml as the dialog does when it opens:
 // the opening state, then row k of each list into grid row k + 1 (an absent

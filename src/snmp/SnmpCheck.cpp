@@ -1,6 +1,7 @@
 #include "snmp/SnmpCheck.h"
 
 #include "base/UComon.h"
+#include "grid/AccessListModel.h"
 #include "grid/GridTable.h"
 #include "lang/TextTable.h"
 #include "snmp/SnmpAccessList.h"
@@ -112,10 +113,9 @@ std::optional<AccessFault> checkList(const GridTable &grid, AccessList which,
                                         RowCheck check, QList<DescEntry> &descs,
                                         const TextTable &texts)
 {
-    for (int r = 1; r < grid.rowCount(); ++r) {
-        if (blank(grid.cell(r, accessSchema(which).keyColumn)))
-            break;
-        if (!isEnabledMark(grid.cell(r, 1)))
+    const int end = accessListEnd(grid, which);
+    for (int r = 1; r < end; ++r) {
+        if (!isEnabledForChecks(which, grid.cell(r, 1)))
             continue;
         const RowFault f = check(grid, r, descs);
         if (f.messageIndex != 0) {

@@ -4,29 +4,25 @@
 #include "base/Prompts.h"
 #include "base/UComon.h"
 #include "base/Windows1252.h"
+#include "grid/AccessListModel.h"
 #include "lang/TextTable.h"
 #include "snmp/MibOidReport.h"
 #include "snmp/MibStrict.h"
-#include "snmp/SnmpAccessList.h"
 
 #include <QFile>
 
 namespace {
 
-QList<MibObject> enabledObjects(const QList<SnmpTrapRow> &rows)
+// The MIB describes exactly the entries the image compiler writes: the
+// records the device gets, in order.
+QList<MibObject> deviceObjects(const AccessListRows &rows)
 {
-    const QString enable = QStringLiteral("Enable");
-    const QString type = QStringLiteral("Type");
-    const QString description = QStringLiteral("Description");
     QList<MibObject> objects;
-    for (const SnmpTrapRow &row : rows) {
-        const auto it = row.constFind(enable);
-        if (it == row.constEnd() || !isEnabledMark(*it))
-            continue;
+    for (int i : rows.deviceRecords()) {
         MibObject o;
-        o.description = row.value(description);
-        const auto t = row.constFind(type);
-        o.isInteger = t != row.constEnd() && isIntType(*t);
+        o.description = rows.name(i);
+        const int type = rows.schema().columnOf(u"Type");
+        o.isInteger = isIntType(rows.record(i).attribute(type).value_or(QString()));
         objects.append(o);
     }
     return objects;
@@ -56,11 +52,10 @@ QString objectName(const MibObject &o, const QString &fallback, int n)
 MibObjectLists readMibObjects(const QString &snmpTrapFile)
 {
     MibObjectLists lists;
-    if (!QFile::exists(snmpTrapFile))
-        return lists;
-    const SnmpTrapRows rows = loadSnmpTrapRows(snmpTrapFile);
-    lists.read = enabledObjects(rows.read);
-    lists.write = enabledObjects(rows.write);
+    const AccessDocument doc = readAccessDocument(snmpTrapFile, AccessDocumentKind::SnmpTrap);
+    requireEditable(doc);
+    lists.read = deviceObjects(doc.read);
+    lists.write = deviceObjects(doc.write);
     return lists;
 }
 

@@ -42,11 +42,12 @@ struct MibObjectLists
     QList<MibObject> write;
 };
 
-// Fills both lists from SNMP_Trap.xml: each row whose Enable in upper case is
-// "Y" (a row without Enable is left out), its Description as stored, of
-// integer type when Type in upper case is "INT". A missing file gives empty
-// lists. Throws BrevantError when the document cannot be read, is not
-// well-formed or lacks a list.
+// Fills both lists from SNMP_Trap.xml with the rows the device gets
+// (AccessListRows::deviceRecords, the image compiler's entries in order): its
+// Description as stored, of integer type when Type in upper case is "INT". A
+// missing file gives empty lists. Throws BrevantError when the document
+// cannot be read, is not well-formed, lacks a list or holds more rows than the
+// editor.
 MibObjectLists readMibObjects(const QString &snmpTrapFile);
 
 // The lines of the module, without line ends.

@@ -106,11 +106,21 @@ QString tag(const DataMap &map, int value)
 }
 
 // "Overlap s7r2 s7r1 1-1": kind, the row, the other rows, the bytes.
+// "Unsaved s7r2 3": a row warning, its row and its last row.
 QStringList warningTags(const DataMap &map)
 {
     static const char *const kinds[] = {"Overlap", "Unfed", "PastEnd", "PartOf", "Spans"};
+    static const char *const rowKinds[] = {"", "CheckOnly", "AfterEnd", "Unsaved", "Stray"};
     QStringList lines;
     for (const DataMapWarning &w : map.warnings()) {
+        if (w.rowKind != DataMapWarning::RowKind::None) {
+            lines << QStringLiteral("%1 %2%3 %4")
+                         .arg(QLatin1String(rowKinds[int(w.rowKind)]),
+                              QLatin1String(tagOf(w.list)))
+                         .arg(w.row)
+                         .arg(w.lastRow);
+            continue;
+        }
         QStringList parts{QLatin1String(kinds[int(w.kind)]), tag(map, w.value)};
         for (int o : w.others)
             parts << tag(map, o);
@@ -198,10 +208,10 @@ void TestDataMap::warnings_data()
     QTest::newRow("S7comm Enable must be exactly Y, SNMP Enable ignores case")
         << rows({"y:s7r Word 0", "s7r Word 0", "y:snw Int 16 0.0", "snw Int 16 0.0"})
         << rows({"Overlap snw2 snw1 0-1"});
-    QTest::newRow("rows below a blank key cell are not in the list")
+    QTest::newRow("rows below a blank key cell are not placed, but named as unsaved")
         << rows({"s7r Word 0", "end s7r", "s7r Word 0", "snw Int 8 0.0", "end snw",
                  "snw Int 8 0.0"})
-        << QStringList();
+        << rows({"Unsaved s7r2 3", "Unsaved snw2 3"});
     QTest::newRow("a row without a readable Position is left out")
         << rows({"s7r Word x", "s7r Word 0", "snr Int 0 0.0"}) << QStringList();
 }

@@ -3,6 +3,7 @@
 // defaults, byte orders), never taken from a previous run of the compiler.
 
 #include "base/BrevantError.h"
+#include "grid/AccessValues.h"
 #include "image/AccessEntries.h"
 #include "image/ParameterBlock.h"
 #include "image/USaveBincc.h"
@@ -574,13 +575,13 @@ void TestImage::codeTables()
     QFETCH(int, code);
     quint8 got = 0xFF;
     if (table == QLatin1String("plc"))
-        got = plcTypeCode(text);
+        got = accessValueCode(ItemSet::PlcType, text);
     else if (table == QLatin1String("data"))
-        got = dataTypeCode(text);
+        got = accessValueCode(ItemSet::DataType, text);
     else if (table == QLatin1String("identifier"))
-        got = dataIdentifierCode(text);
+        got = accessValueCode(ItemSet::DataIdentifier, text);
     else
-        got = plcAreaCode(text);
+        got = accessValueCode(ItemSet::PlcArea, text);
     QCOMPARE(int(got), code);
 }
 

@@ -38,12 +38,29 @@ const char *arrayKey(DataArray array)
     return array == DataArray::Input ? "input" : "output";
 }
 
+QJsonObject rowObject(AccessList list, int row, const QString &name)
+{
+    return {{QStringLiteral("list"), QLatin1String(listKey(list))},
+            {QStringLiteral("row"), row},
+            {QStringLiteral("name"), name}};
+}
+
 QJsonObject rowObject(const DataMap &map, int value)
 {
     const DataMapValue &v = map.values().at(value);
-    return {{QStringLiteral("list"), QLatin1String(listKey(v.list))},
-            {QStringLiteral("row"), v.row},
-            {QStringLiteral("name"), v.name}};
+    return rowObject(v.list, v.row, v.name);
+}
+
+const char *rowKindKey(DataMapWarning::RowKind kind)
+{
+    switch (kind) {
+    case DataMapWarning::RowKind::None: return "";
+    case DataMapWarning::RowKind::CheckOnly: return "not-sent";
+    case DataMapWarning::RowKind::AfterEnd: return "after-end";
+    case DataMapWarning::RowKind::Unsaved: return "unsaved";
+    case DataMapWarning::RowKind::Stray: return "not-a-row";
+    }
+    return "";
 }
 
 QJsonObject summaryObject(const DataMap &map, DataArray array)
@@ -74,6 +91,26 @@ int cmdMap(const QStringList &args)
     if (json) {
         QJsonArray warnings;
         for (const DataMapWarning &w : map.warnings()) {
+            if (w.rowKind != DataMapWarning::RowKind::None) {
+                QJsonObject o = rowObject(w.list, w.row, w.name);
+                o.insert(QStringLiteral("kind"), QLatin1String(rowKindKey(w.rowKind)));
+                o.insert(QStringLiteral("array"), QLatin1String(arrayKey(w.array)));
+                if (w.rowKind == DataMapWarning::RowKind::Stray) {
+                    o.remove(QStringLiteral("row"));
+                    o.remove(QStringLiteral("name"));
+                    o.insert(QStringLiteral("line"), w.row);
+                    o.insert(QStringLiteral("element"), w.detail);
+                } else if (w.rowKind == DataMapWarning::RowKind::AfterEnd
+                           || w.rowKind == DataMapWarning::RowKind::Unsaved) {
+                    o.insert(QStringLiteral("lastRow"), w.lastRow);
+                } else {
+                    o.insert(QStringLiteral("enable"),
+                             w.detail.isNull() ? QJsonValue() : QJsonValue(w.detail));
+                }
+                o.insert(QStringLiteral("text"), map.describeWarning(w, texts));
+                warnings.append(o);
+                continue;
+            }
             QJsonObject o = rowObject(map, w.value);
             QJsonArray others;
             for (int other : w.others)

@@ -1,0 +1,362 @@
+#include "grid/AccessListModel.h"
+
+#include "base/BrevantError.h"
+#include "base/DocumentFiles.h"
+#include "base/UComon.h"
+#include "grid/AccessValues.h"
+#include "grid/GridTable.h"
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QFileInfo>
+#include <QXmlStreamWriter>
+
+namespace {
+
+const QString kRow = QStringLiteral("row");
+
+constexpr AccessDocumentForm kForms[] = {
+    {"S7_Protocol", "SW_VERSION = 1.003", true, AccessList::S7Read, AccessList::S7Write},
+    {"SNMP_Trap", "SW_VERSION = 1.000", false, AccessList::SnmpRead, AccessList::SnmpWrite},
+};
+
+bool isS7(AccessList list)
+{
+    return list == AccessList::S7Read || list == AccessList::S7Write;
+}
+
+int enableColumn()
+{
+    // Enable is column 1 of every list.
+    return 1;
+}
+
+// The column of an attribute that every list of the kind has.
+int columnOf(AccessList list, const char *attribute)
+{
+    return accessSchema(list).columnOf(QString::fromLatin1(attribute));
+}
+
+AccessListRows readList(const QString &path, const QDomNode &root, AccessList list)
+{
+    const AccessListSchema &s = accessSchema(list);
+    AccessListRows rows(list);
+    const QDomElement element = root.firstChildElement(s.elementName());
+    if (element.isNull()) {
+        rows.setFound(false);
+        return rows;
+    }
+    Q_UNUSED(path);
+    for (QDomElement e = element.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        if (e.tagName() != kRow) {
+            rows.addStray({e.tagName(), e.lineNumber()});
+            continue;
+        }
+        AccessRecord record(s.columnCount);
+        record.line = e.lineNumber();
+        for (int c = 1; c < s.columnCount; ++c) {
+            const QString name = s.attribute(c);
+            const QDomAttr a = e.attributeNode(name);
+            if (!a.isNull())
+                record.set(c, a.value());
+            else
+                record.set(c, QLatin1String(s.column(c).absent), false);
+        }
+        rows.append(record);
+    }
+    return rows;
+}
+
+void requireEditableList(const QString &path, const AccessListRows &rows)
+{
+    const AccessListSchema &s = rows.schema();
+    const QString name = s.elementName();
+    if (!rows.found())
+        throw BrevantError(
+            QStringLiteral("%1: the element %2 is missing").arg(displayPath(path), name));
+    if (rows.records().size() > s.rowCapacity)
+        throw BrevantError(
+            QStringLiteral("%1: the list %2 holds %3 rows; the editor holds at most %4 rows")
+                .arg(displayPath(path), name)
+                .arg(rows.records().size())
+                .arg(s.rowCapacity));
+    for (int i = 0; i < rows.records().size(); ++i) {
+        const AccessRecord &r = rows.record(i);
+        for (int c = 1; c < s.columnCount; ++c) {
+            if (!r.has(c) && !s.column(c).absent)
+                throw BrevantError(QStringLiteral("%1: row %2 of %3 has no attribute %4")
+                                       .arg(displayPath(path))
+                                       .arg(i + 1)
+                                       .arg(name, s.attribute(c)));
+        }
+    }
+}
+
+void fillGrid(const AccessListRows &rows, GridTable &grid)
+{
+    const AccessListSchema &s = rows.schema();
+    for (int i = 0; i < rows.records().size(); ++i) {
+        const AccessRecord &r = rows.record(i);
+        for (int c = 1; c < s.columnCount; ++c)
+            grid.setCell(i + 1, c, r.cell(c));
+    }
+}
+
+void writeList(QXmlStreamWriter &xml, AccessList list, const GridTable &grid, const QString &path)
+{
+    const AccessListSchema &s = accessSchema(list);
+    const QString name = s.elementName();
+    xml.writeStartElement(name);
+    const int end = accessListEnd(grid, list);
+    for (int r = 1; r < end; ++r) {
+        xml.writeEmptyElement(kRow);
+        for (int c = 1; c < s.columnCount; ++c) {
+            const QString attribute = s.attribute(c);
+            const QString value = grid.cell(r, c);
+            // A character XML cannot hold refuses the whole write: dropping it
+            // would lose what the user typed without a word.
+            requireXmlText(path, listCellPlace(name, r, attribute), value);
+            xml.writeAttribute(attribute, value);
+        }
+    }
+    xml.writeEndElement();
+}
+
+} // namespace
+
+const AccessDocumentForm &accessDocumentForm(AccessDocumentKind kind)
+{
+    return kForms[int(kind)];
+}
+
+AccessDocumentKind documentOf(AccessList list)
+{
+    return isS7(list) ? AccessDocumentKind::S7Protocol : AccessDocumentKind::SnmpTrap;
+}
+
+bool isEnabledForChecks(AccessList list, const QString &enableCell)
+{
+    if (isS7(list))
+        return trimBlank(enableCell) == QLatin1String("Y");
+    return isEnabledMark(enableCell);
+}
+
+bool isEnabledForDevice(AccessList list, const std::optional<QString> &enableAttribute)
+{
+    if (!enableAttribute)
+        return false;
+    if (isS7(list))
+        return *enableAttribute == QLatin1String("Y");
+    return isEnabledMark(*enableAttribute);
+}
+
+bool isKeyBlank(const QString &keyCell)
+{
+    return trimBlank(keyCell).isEmpty();
+}
+
+int lastRowWithContent(const GridTable &grid, AccessList list, int from)
+{
+    const int columns = accessSchema(list).columnCount;
+    for (int r = grid.rowCount() - 1; r >= from && r >= 1; --r)
+        for (int c = enableColumn() + 1; c < columns; ++c)
+            if (!trimBlank(grid.cell(r, c)).isEmpty())
+                return r;
+    return 0;
+}
+
+int accessListEnd(const GridTable &grid, AccessList list)
+{
+    const int key = accessSchema(list).keyColumn;
+    for (int r = 1; r < grid.rowCount(); ++r)
+        if (isKeyBlank(grid.cell(r, key)))
+            return r;
+    return grid.rowCount();
+}
+
+AccessRecord::AccessRecord(int columnCount)
+{
+    m_cells.resize(columnCount);
+}
+
+std::optional<QString> AccessRecord::attribute(int column) const
+{
+    if (!has(column))
+        return std::nullopt;
+    return m_cells.at(column);
+}
+
+void AccessRecord::set(int column, const QString &text, bool present)
+{
+    m_cells[column] = text;
+    if (present)
+        m_absent &= ~(1u << column);
+    else
+        m_absent |= 1u << column;
+}
+
+AccessListRows AccessListRows::fromGrid(const GridTable &grid, AccessList list)
+{
+    const AccessListSchema &s = accessSchema(list);
+    const int end = accessListEnd(grid, list);
+    AccessListRows rows(list);
+    for (int r = 1; r < end; ++r) {
+        AccessRecord record(s.columnCount);
+        for (int c = 1; c < s.columnCount; ++c)
+            record.set(c, grid.cell(r, c));
+        rows.append(record);
+    }
+    rows.m_lastLostRow = lastRowWithContent(grid, list, end + 1);
+    return rows;
+}
+
+int AccessListRows::end() const
+{
+    const int key = schema().keyColumn;
+    for (int i = 0; i < m_records.size(); ++i)
+        if (isKeyBlank(m_records.at(i).cell(key)))
+            return i;
+    return int(m_records.size());
+}
+
+bool AccessListRows::enabledForChecks(int i) const
+{
+    return isEnabledForChecks(m_list, m_records.at(i).cell(enableColumn()));
+}
+
+bool AccessListRows::enabledForDevice(int i) const
+{
+    return isEnabledForDevice(m_list, m_records.at(i).attribute(enableColumn()));
+}
+
+QList<int> AccessListRows::deviceRecords() const
+{
+    QList<int> out;
+    for (int i = 0; i < m_records.size(); ++i)
+        if (enabledForDevice(i))
+            out.append(i);
+    return out;
+}
+
+std::optional<AccessSpan> AccessListRows::span(int i) const
+{
+    const AccessRecord &r = m_records.at(i);
+    const std::optional<qint32> position = parseNumber(r.cell(columnOf(m_list, "Position")));
+    if (!position || *position < 0)
+        return std::nullopt;
+    const std::optional<qint32> startBit = parseNumber(trimBlank(r.cell(columnOf(m_list, "Bit"))));
+    const bool bitValid = startBit && *startBit >= 0 && *startBit <= 7;
+
+    AccessSpan span;
+    span.firstBit = qint64(*position) * 8;
+    if (isS7(m_list)) {
+        const std::optional<int> bits = s7DataTypeBits(r.cell(columnOf(m_list, "Data_Type")));
+        if (!bits)
+            return std::nullopt;
+        if (*bits == 1) {
+            if (!bitValid)
+                return std::nullopt;
+            span.firstBit += *startBit;
+        }
+        span.bitCount = *bits;
+        return span;
+    }
+    const std::optional<qint32> size = parseNumber(r.cell(columnOf(m_list, "NumBits")));
+    if (!size || *size <= 0)
+        return std::nullopt;
+    if (isIntType(r.cell(columnOf(m_list, "Type")))) {
+        if (!bitValid)
+            return std::nullopt;
+        span.firstBit += *startBit;
+        span.bitCount = *size;
+    } else {
+        span.bitCount = qint64(*size) * 8;
+    }
+    return span;
+}
+
+QString AccessListRows::name(int i) const
+{
+    return m_records.at(i).cell(columnOf(m_list, isS7(m_list) ? "Mnemonic" : "Description"));
+}
+
+const AccessListRows &AccessDocument::rows(AccessList list) const
+{
+    return list == read.list() ? read : write;
+}
+
+AccessDocument readAccessDocument(const QString &path, AccessDocumentKind kind)
+{
+    const AccessDocumentForm &form = accessDocumentForm(kind);
+    AccessDocument doc;
+    doc.kind = kind;
+    doc.path = path;
+    doc.read = AccessListRows(form.readList);
+    doc.write = AccessListRows(form.writeList);
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return doc;
+    const QDomDocument dom = parseXmlDocument(path, readWholeFile(path));
+    // The document's first node is the root, whatever its name.
+    const QDomNode root = dom.firstChild();
+    doc.exists = true;
+    doc.read = readList(path, root, form.readList);
+    doc.write = readList(path, root, form.writeList);
+    return doc;
+}
+
+void requireEditable(const AccessDocument &doc)
+{
+    if (!doc.exists)
+        return;
+    requireEditableList(doc.path, doc.read);
+    requireEditableList(doc.path, doc.write);
+}
+
+void readAccessGrids(const QString &path, AccessDocumentKind kind, GridTable &readGrid,
+                     GridTable &writeGrid)
+{
+    const AccessDocument doc = readAccessDocument(path, kind);
+    requireEditable(doc);
+    // Copies, so that a document that cannot be read leaves the grids
+    // exactly as they were.
+    GridTable newRead = readGrid;
+    GridTable newWrite = writeGrid;
+    resetAccessRows(newRead);
+    resetAccessRows(newWrite);
+    fillGrid(doc.read, newRead);
+    fillGrid(doc.write, newWrite);
+    readGrid = newRead;
+    writeGrid = newWrite;
+}
+
+QByteArray accessDocumentBytes(AccessDocumentKind kind, const GridTable &readGrid,
+                               const GridTable &writeGrid, const QString &path)
+{
+    const AccessDocumentForm &form = accessDocumentForm(kind);
+    const QString root = QLatin1String(form.root);
+    // Written with QXmlStreamWriter, which keeps the attributes in column
+    // order (QDomDocument on this Qt writes them in hash order).
+    QByteArray out;
+    QXmlStreamWriter xml(&out);
+    xml.setAutoFormatting(false);
+    xml.writeStartElement(root);
+    writeList(xml, form.readList, readGrid, path);
+    writeList(xml, form.writeList, writeGrid, path);
+    xml.writeEndElement();
+    xml.writeComment(QLatin1String(form.versionComment));
+    if (xml.hasError()) {
+        QString text = QStringLiteral("%1: the document could not be encoded").arg(root);
+        if (!path.isEmpty())
+            text = displayPath(path) + QStringLiteral(": ") + text;
+        throw BrevantError(text);
+    }
+    if (form.finalLineBreak)
+        out.append('\n');
+    return out;
+}
+
+void writeAccessDocument(const QString &path, AccessDocumentKind kind, const GridTable &readGrid,
+                         const GridTable &writeGrid)
+{
+    saveFileAtomically(path, accessDocumentBytes(kind, readGrid, writeGrid, path));
+}
