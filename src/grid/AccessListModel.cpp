@@ -5,6 +5,7 @@
 #include "base/UComon.h"
 #include "grid/AccessValues.h"
 #include "grid/GridTable.h"
+#include "lang/TextTable.h"
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -172,6 +173,26 @@ int accessListEnd(const GridTable &grid, AccessList list)
         if (isKeyBlank(grid.cell(r, key)))
             return r;
     return grid.rowCount();
+}
+
+std::optional<AccessFault> unsavedRowsFault(const GridTable &grid, AccessList list,
+                                            const TextTable &texts)
+{
+    const int end = accessListEnd(grid, list);
+    const int last = lastRowWithContent(grid, list, end + 1);
+    if (last == 0)
+        return std::nullopt;
+    const AccessListSchema &s = accessSchema(list);
+    AccessFault fault;
+    fault.list = list;
+    fault.row = end;
+    fault.column = s.keyColumn;
+    const QString key = texts.get(s.column(s.keyColumn).header);
+    fault.message = last == end + 1
+        ? texts.named("check.unsaved1", {QString::number(end), key, QString::number(last)})
+        : texts.named("check.unsaved", {QString::number(end), key, QString::number(end + 1),
+                                        QString::number(last)});
+    return fault;
 }
 
 AccessRecord::AccessRecord(int columnCount)

@@ -10,6 +10,7 @@
 #include <optional>
 
 class GridTable;
+class TextTable;
 
 // The access-list model: the one place where S7_Protocol.xml and
 // SNMP_Trap.xml are read and written, and where every consumer (editors,
@@ -60,6 +61,12 @@ int accessListEnd(const GridTable &grid, AccessList list);
 // The last grid row from `from` on that holds anything beside its Enable
 // cell; 0 when there is none.
 int lastRowWithContent(const GridTable &grid, AccessList list, int from);
+
+// The editors' first check of a list: a row without a key followed by rows
+// that hold something would make the save drop those rows. The fault names
+// the empty row and the rows after it, on the empty row's key cell.
+std::optional<AccessFault> unsavedRowsFault(const GridTable &grid, AccessList list,
+                                            const TextTable &texts);
 
 // Where a row's value lies in the converter's data array (Input for S7comm
 // read and SNMP read rows, Output for the write lists), in bits: bit b of

@@ -367,18 +367,3 @@ QString DataMap::describeWarning(const DataMapWarning &warning, const TextTable 
     return fillPattern(texts.named(pattern),
                        {describeValue(warning.value, texts), second, array, bytes});
 }
-
-QString fillPattern(const QString &pattern, const QStringList &values)
-{
-    QString text;
-    for (qsizetype i = 0; i < pattern.size(); ++i) {
-        const int n = i + 1 < pattern.size() ? pattern.at(i + 1).digitValue() : -1;
-        if (pattern.at(i) == QLatin1Char('%') && n >= 1 && n <= values.size()) {
-            text += values.at(n - 1);
-            ++i;
-        } else {
-            text += pattern.at(i);
-        }
-    }
-    return text;
-}

@@ -155,7 +155,3 @@ private:
     Bits m_input;
     Bits m_output;
 };
-
-// Puts values[n - 1] in place of each "%n" of pattern in one pass, so a row
-// name holding "%2" stays as it is and a pattern may leave a number out.
-QString fillPattern(const QString &pattern, const QStringList &values);

@@ -55,6 +55,10 @@ const OwnText kTexts[] = {
                          "apostrophe in the strict module"},
     {"mib.strict.intro", "The strict MIB module renames objects:"},
     // The data map of the converter's arrays (access-list editors, brevant-cli map).
+    {"check.unsaved", "Row %1 has no %2: rows %3–%4 after it would not be saved. Fill or "
+                      "delete row %1."},
+    {"check.unsaved1", "Row %1 has no %2: row %3 after it would not be saved. Fill or delete "
+                       "row %1."},
     {"map.page", "Data Map"},
     {"map.row", "%1 row %2"},
     {"map.array.input", "input array"},

@@ -173,3 +173,23 @@ bool TextTable::loadLanguageFile(const QString &path)
         applyLine(l);
     return true;
 }
+
+QString TextTable::named(const char *name, const QStringList &args) const
+{
+    return fillPattern(named(name), args);
+}
+
+QString fillPattern(const QString &pattern, const QStringList &values)
+{
+    QString text;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const int n = i + 1 < pattern.size() ? pattern.at(i + 1).digitValue() : -1;
+        if (pattern.at(i) == QLatin1Char('%') && n >= 1 && n <= values.size()) {
+            text += values.at(n - 1);
+            ++i;
+        } else {
+            text += pattern.at(i);
+        }
+    }
+    return text;
+}

@@ -34,6 +34,8 @@ public:
     // A named text of Brevant's own (lang/OwnTexts.h): the language file's
     // text, else the English default; an unknown name gives the name itself.
     QString named(const char *name) const;
+    // The named text with its "%1", "%2", ... filled from args (fillPattern).
+    QString named(const char *name, const QStringList &args) const;
     // The named texts in table order (name, current text).
     QList<QPair<QString, QString>> namedEntries() const;
     void set(int index, const QString &text);
@@ -56,3 +58,8 @@ private:
 
 // The built-in English text of one index (a single blank where none is set).
 QString defaultText(int index);
+
+// Puts values[n - 1] in place of each "%n" of pattern in one pass, so a value
+// holding "%2" stays as it is, a translated pattern may leave a number out,
+// and nothing is expanded twice.
+QString fillPattern(const QString &pattern, const QStringList &values);

@@ -161,6 +161,10 @@ std::optional<AccessFault> checkS7Grids(const GridTable &readGrid, const GridTab
 {
     S7ConnectionTable connections;
     connections.clear();
+    if (auto f = unsavedRowsFault(readGrid, AccessList::S7Read, texts))
+        return f;
+    if (auto f = unsavedRowsFault(writeGrid, AccessList::S7Write, texts))
+        return f;
     if (auto f = checkList(AccessList::S7Read, readGrid, connections, texts, nByteIn))
         return f;
     return checkList(AccessList::S7Write, writeGrid, connections, texts, nByteOut);

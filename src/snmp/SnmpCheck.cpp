@@ -153,6 +153,10 @@ std::optional<AccessFault> Controllo_dati(const GridTable &read, const GridTable
                                              const TextTable &texts)
 {
     QList<DescEntry> descs; // SL_Check_Desc
+    if (auto f = unsavedRowsFault(read, AccessList::SnmpRead, texts))
+        return f;
+    if (auto f = unsavedRowsFault(write, AccessList::SnmpWrite, texts))
+        return f;
     if (auto f = checkList(read, AccessList::SnmpRead, checkReadRow, descs, texts))
         return f;
     if (auto f = checkList(write, AccessList::SnmpWrite, checkWriteRow, descs, texts))

@@ -727,7 +727,11 @@ void TestS7::whichRowsAreValidated_data()
     QTest::newRow("disabled") << "N" << false << QString();
     QTest::newRow("lower-case y is disabled") << "y" << false << QString();
     QTest::newRow("never clicked is disabled") << "" << false << QString();
-    QTest::newRow("after a blank address") << "Y" << true << QString();
+    // Rows after a blank address would be lost on saving: refused first.
+    QTest::newRow("after a blank address")
+        << "Y" << true
+        << QStringLiteral("Row 2 has no PLC Address: row 3 after it would not be saved. "
+                          "Fill or delete row 2.");
 }
 
 void TestS7::whichRowsAreValidated()

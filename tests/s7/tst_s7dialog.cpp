@@ -234,13 +234,27 @@ void TestS7Dialog::okWritesTheListsWhenAllPass()
     QStringList draft = QStringList{"N", "not an address"} + QStringList(15, QString())
                         + QStringList{"draft"};
     setGridRow(p.read(), 2, draft);
-    // Row 3 has no address: the list ends there; row 4 is neither checked
-    // nor written.
+    // Row 3 has no address: the list ends there, so row 4 would be lost on
+    // saving. OK refuses, names both rows, puts the cursor on row 3 and writes
+    // nothing.
     QStringList lost = validRow(AccessList::S7Read);
     lost[S7Col::PlcPort - 1] = QStringLiteral("99999");
     setGridRow(p.read(), 4, lost);
     setGridRow(p.write(), 1, validRow(AccessList::S7Write, "10.0.0.2"));
 
+    p.dialog->Btn_OK->click();
+    QCOMPARE(p.prompts.log(),
+             QStringList({"error: Row 3 has no PLC Address: row 4 after it would not be saved. "
+                          "Fill or delete row 3."}));
+    QVERIFY(p.dialog->isVisible());
+    QCOMPARE(p.dialog->activeGrid(), p.read());
+    QCOMPARE(p.read()->currentRow(), 3);
+    QCOMPARE(p.read()->currentColumn(), S7Col::PlcAddress);
+    QVERIFY(!QFile::exists(p.shell.S7ProtocolFile));
+
+    // Deleted, row 4 is gone; the lists pass.
+    setGridRow(p.read(), 4, QStringList(lost.size(), QString()));
+    p.prompts.clear();
     p.dialog->Btn_OK->click();
     QCOMPARE(p.prompts.log(), QStringList());
     QCOMPARE(p.dialog->result(), int(QDialog::Accepted));

@@ -883,10 +883,17 @@ void TestSnmp::descriptionUniqueness_data()
         << QStringList({"-temp", "temp"}) << QStringList() << QString() << false << 0;
     QTest::newRow("disabled write row")
         << QStringList({"temp"}) << QStringList({"-temp"}) << QString() << false << 0;
+    // Rows after the list end would be lost on saving: refused.
     QTest::newRow("read row after the list end")
-        << QStringList({"temp", "|", "#temp"}) << QStringList() << QString() << false << 0;
+        << QStringList({"temp", "|", "#temp"}) << QStringList()
+        << QStringLiteral("Row 2 has no Community Name: row 3 after it would not be saved. "
+                          "Fill or delete row 2.")
+        << false << 2;
     QTest::newRow("write row after the list end")
-        << QStringList({"temp"}) << QStringList({"|x", "#temp"}) << QString() << false << 0;
+        << QStringList({"temp"}) << QStringList({"|x", "#temp"})
+        << QStringLiteral("Row 1 has no Community Name: row 2 after it would not be saved. "
+                          "Fill or delete row 1.")
+        << true << 1;
     // The row rules of both lists come before the uniqueness test.
     QTest::newRow("write row fault before duplicate read descriptions")
         << QStringList({"a", "a"}) << QStringList({"b", "!c"})

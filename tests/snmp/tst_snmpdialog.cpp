@@ -244,11 +244,23 @@ void TestSnmpDialog::okWritesTheListsWhenAllPass()
     const QStringList draft = {"N", "bad name", "", "", "", "", "", "", "", "", "level", "", "",
                                ""};
     setGridRow(p.read(), 2, draft);
-    // The write list ends at its first blank community; what follows is
-    // neither checked nor written.
+    // The write list ends at its first blank community; a row after it would
+    // be lost on saving, so OK refuses and writes nothing.
     setGridRow(p.write(), 1, writeRow("speed"));
     setGridRow(p.write(), 3, writeRow("Bad_Name"));
 
+    p.dialog->Btn_OK->click();
+    QCOMPARE(p.prompts.log(),
+             QStringList({"error: Row 2 has no Community Name: row 3 after it would not be "
+                          "saved. Fill or delete row 2."}));
+    QCOMPARE(p.dialog->PageControl1->currentWidget(), p.dialog->TS_SNMP_Write);
+    QCOMPARE(p.write()->currentRow(), 2);
+    QCOMPARE(p.write()->currentColumn(), SnmpWriteCol::Community_Name);
+    QVERIFY(!QFile::exists(p.shell.SnmpTrapFile));
+
+    // Row 3 deleted, the lists pass.
+    setGridRow(p.write(), 3, QStringList(writeRow("x").size(), QString()));
+    p.prompts.clear();
     p.dialog->Btn_OK->click();
     QCOMPARE(p.prompts.log(), QStringList());
     QCOMPARE(p.dialog->result(), int(QDialog::Accepted));
