@@ -83,7 +83,7 @@ AccessListDialog::AccessListDialog(Shell &shell, AccessList readList, AccessList
         PageControl1->addTab(pageOut, QString());
         GridView *grid = gridOut;
         connect(grid, &GridView::cellClicked, this,
-                [this, grid](int row, int column) { ClickCell(grid, column, row); });
+                [this, grid](int row, int column) { ClickCell(grid, row, column); });
     };
     page(names.readPage, names.readGrid, readList, m_readPage, m_readGrid);
     page(names.writePage, names.writeGrid, writeList, m_writePage, m_writeGrid);
@@ -554,7 +554,7 @@ void AccessListDialog::Btn_ImportCsvClick()
             t.named("csv.note.unknown").arg(imported.unknownColumns.join(QLatin1String(", "))));
 }
 
-void AccessListDialog::ClickCell(GridView *grid, int ACol, int ARow)
+void AccessListDialog::ClickCell(GridView *grid, int ARow, int ACol)
 {
     if (ACol == 0)
         grid->selectWholeRow(ARow);

@@ -74,7 +74,7 @@ public:
     void Btn_ImportCsvClick();
 
     // A click in a grid: column 0 selects the whole row.
-    void ClickCell(GridView *grid, int ACol, int ARow);
+    void ClickCell(GridView *grid, int ARow, int ACol);
     // The hint of a grid cell: for the header row (ARow 0) and a column
     // ACol > 0 the column's header hint, for every other cell none.
     QString GridHint(const GridView *grid, int ARow, int ACol) const;
