@@ -1,10 +1,12 @@
-// The undo history of the grids' edit actions, over two real grids in a
-// window: a step only for what changed something, and a step never made of
-// edits of two different cells.
+// The grids' edit parts apart from the editors: the undo history of the edit
+// actions over two real grids in a window (a step only for what changed
+// something, never one step for edits of two different cells), and the find
+// bar over its search function.
 
 #include "GridFixture.h"
 #include "ScriptedPrompts.h"
 
+#include "grid/FindBar.h"
 #include "grid/GridEditActions.h"
 #include "grid/GridModel.h"
 #include "grid/GridView.h"
@@ -13,6 +15,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QToolButton>
 #include <QTest>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -96,6 +102,8 @@ private slots:
     void stepOnlyForAChange();
     void editsOfTwoCellsNeverMerge_data();
     void editsOfTwoCellsNeverMerge();
+    void findBarAsksItsSearch_data();
+    void findBarAsksItsSearch();
 };
 
 void TestGridEditActions::stepOnlyForAChange_data()
@@ -246,6 +254,90 @@ void TestGridEditActions::editsOfTwoCellsNeverMerge()
     while (undo->canRedo())
         undo->redo();
     QCOMPARE(g.cells(), after);
+}
+
+void TestGridEditActions::findBarAsksItsSearch_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("asked"); // "term forward|backward", or "" for no search
+
+    QTest::newRow("Enter") << "Enter" << "pump forward";
+    QTest::newRow("keypad Enter") << "keypad Enter" << "pump forward";
+    QTest::newRow("Shift+Enter") << "Shift+Enter" << "pump backward";
+    QTest::newRow("next button") << "next button" << "pump forward";
+    QTest::newRow("previous button") << "previous button" << "pump backward";
+    QTest::newRow("Escape") << "Escape" << "";
+    QTest::newRow("close button") << "close button" << "";
+}
+
+// Each way of searching asks the search function once, with the field's text
+// and the direction; a search without a match says so until the text is
+// edited. Escape and the close button hide the bar; only Escape hands the
+// focus back (dismissed) and neither closes the window.
+void TestGridEditActions::findBarAsksItsSearch()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, asked);
+
+    Shell shell;
+    shell.TextTable.buildDefault();
+    QWidget window;
+    QStringList calls;
+    bool answer = false;
+    auto *bar = new FindBar(
+        shell.TextTable,
+        [&](const QString &term, bool backward) {
+            calls.append(term + (backward ? " backward" : " forward"));
+            return answer;
+        },
+        &window);
+    bar->applyTexts();
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(bar);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(!bar->isVisible());
+    bar->open();
+    QVERIFY(bar->isVisible());
+    QCOMPARE(QApplication::focusWidget(), bar->E_Find);
+    QTest::keyClicks(bar->E_Find, "pump");
+    QSignalSpy dismissed(bar, &FindBar::dismissed);
+
+    const auto search = [&] {
+        if (input == u"Enter")
+            QTest::keyClick(bar->E_Find, Qt::Key_Return);
+        else if (input == u"keypad Enter")
+            QTest::keyClick(bar->E_Find, Qt::Key_Enter, Qt::KeypadModifier);
+        else if (input == u"Shift+Enter")
+            QTest::keyClick(bar->E_Find, Qt::Key_Return, Qt::ShiftModifier);
+        else if (input == u"next button")
+            bar->Btn_FindNext->click();
+        else if (input == u"previous button")
+            bar->Btn_FindPrevious->click();
+        else if (input == u"Escape")
+            QTest::keyClick(bar->E_Find, Qt::Key_Escape);
+        else if (input == u"close button")
+            bar->Btn_FindClose->click();
+    };
+    search();
+    if (asked.isEmpty()) {
+        QCOMPARE(calls, QStringList());
+        QVERIFY(!bar->isVisible());
+        QCOMPARE(dismissed.size(), input == u"Escape" ? 1 : 0);
+        QVERIFY(window.isVisible());
+        return;
+    }
+    QCOMPARE(calls, QStringList{asked});
+    QCOMPARE(bar->L_FindResult->text(), QStringLiteral("Not found"));
+    QTest::keyClick(bar->E_Find, Qt::Key_S);
+    QCOMPARE(bar->L_FindResult->text(), QString());
+    answer = true;
+    search();
+    QCOMPARE(calls.size(), 2);
+    QCOMPARE(bar->L_FindResult->text(), QString());
+    QVERIFY(bar->isVisible());
+    QCOMPARE(dismissed.size(), 0);
 }
 
 QTEST_MAIN(TestGridEditActions)
