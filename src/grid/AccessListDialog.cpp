@@ -5,24 +5,20 @@
 #include "base/DocumentFiles.h"
 #include "base/Prompts.h"
 #include "grid/AccessListCsv.h"
+#include "grid/FindBar.h"
+#include "grid/GridEditActions.h"
 #include "grid/GridModel.h"
 #include "grid/GridRows.h"
-#include "grid/GridUndo.h"
 #include "grid/GridView.h"
 #include "shell/Shell.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QClipboard>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
@@ -83,7 +79,7 @@ AccessListDialog::AccessListDialog(Shell &shell, AccessList readList, AccessList
         PageControl1->addTab(pageOut, QString());
         GridView *grid = gridOut;
         connect(grid, &GridView::cellClicked, this,
-                [this, grid](int row, int column) { ClickCell(grid, column, row); });
+                [this, grid](int row, int column) { ClickCell(grid, row, column); });
     };
     page(names.readPage, names.readGrid, readList, m_readPage, m_readGrid);
     page(names.writePage, names.writeGrid, writeList, m_writePage, m_writeGrid);
@@ -125,7 +121,9 @@ AccessListDialog::AccessListDialog(Shell &shell, AccessList readList, AccessList
         Btn_ImportCsv->setEnabled(onGrid);
     });
 
-    createEditActions();
+    m_editActions = new GridEditActions(
+        m_shell, this, {m_readGrid, m_writeGrid}, [this] { return activeGrid(); },
+        [this](GridView *grid) { listReplaced(grid); });
     createFindBar();
 
     auto *layout = new QVBoxLayout(this);
@@ -144,150 +142,86 @@ int AccessListDialog::exec()
     return QDialog::exec();
 }
 
-void AccessListDialog::createEditActions()
-{
-    m_undo = new QUndoStack(this);
-    m_undoAction = new QAction(this);
-    m_undoAction->setObjectName(QStringLiteral("A_Undo"));
-    m_undoAction->setShortcut(QKeySequence::Undo);
-    m_undoAction->setEnabled(false);
-    connect(m_undoAction, &QAction::triggered, m_undo, &QUndoStack::undo);
-    connect(m_undo, &QUndoStack::canUndoChanged, m_undoAction, &QAction::setEnabled);
-    m_redoAction = new QAction(this);
-    m_redoAction->setObjectName(QStringLiteral("A_Redo"));
-    m_redoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y),
-                                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-    m_redoAction->setEnabled(false);
-    connect(m_redoAction, &QAction::triggered, m_undo, &QUndoStack::redo);
-    connect(m_undo, &QUndoStack::canRedoChanged, m_redoAction, &QAction::setEnabled);
-    addAction(m_undoAction);
-    addAction(m_redoAction);
-    m_editActions = {m_undoAction, m_redoAction};
-
-    const auto gridAction = [this](const char *name, const QKeySequence &keys,
-                                   void (AccessListDialog::*run)()) {
-        auto *action = new QAction(this);
-        action->setObjectName(QLatin1String(name));
-        action->setShortcut(keys);
-        // Inside an open cell editor the keys belong to the editor.
-        action->setShortcutContext(Qt::WidgetShortcut);
-        connect(action, &QAction::triggered, this, run);
-        m_editActions.append(action);
-    };
-    gridAction("A_Cut", QKeySequence::Cut, &AccessListDialog::cutBlock);
-    gridAction("A_Copy", QKeySequence::Copy, &AccessListDialog::copyBlock);
-    gridAction("A_Paste", QKeySequence::Paste, &AccessListDialog::pasteBlock);
-    gridAction("A_FillDown", QKeySequence(Qt::CTRL | Qt::Key_D), &AccessListDialog::fillDown);
-
-    for (GridView *grid : {m_readGrid, m_writeGrid}) {
-        // The grid's context menu offers the edit actions.
-        grid->setContextMenuPolicy(Qt::ActionsContextMenu);
-        grid->addActions(m_editActions);
-        GridModel *model = grid->gridModel();
-        connect(model, &GridModel::cellEdited, this,
-                [this, grid, model](int row, int column, const QString &before,
-                                    const QString &after) {
-                    m_undo->push(new GridCellCommand(model, row, column, before, after,
-                                                     [this, grid] { listReplaced(grid); }));
-                });
-    }
-}
-
 void AccessListDialog::createFindBar()
 {
-    P_Find = new QWidget(this);
-    P_Find->setObjectName(QStringLiteral("P_Find"));
-    L_Find = new QLabel(P_Find);
-    L_Find->setObjectName(QStringLiteral("L_Find"));
-    E_Find = new QLineEdit(P_Find);
-    E_Find->setObjectName(QStringLiteral("E_Find"));
-    L_Find->setBuddy(E_Find);
-    E_Find->installEventFilter(this);
-    const auto toolButton = [this](const char *name, QStyle::StandardPixmap icon) {
-        auto *b = new QToolButton(P_Find);
-        b->setObjectName(QLatin1String(name));
-        b->setIcon(style()->standardIcon(icon));
-        b->setAutoRaise(true);
-        return b;
-    };
-    Btn_FindPrevious = toolButton("Btn_FindPrevious", QStyle::SP_ArrowUp);
-    Btn_FindNext = toolButton("Btn_FindNext", QStyle::SP_ArrowDown);
-    Btn_FindClose = toolButton("Btn_FindClose", QStyle::SP_DialogCloseButton);
-    L_FindResult = new QLabel(P_Find);
-    L_FindResult->setObjectName(QStringLiteral("L_FindResult"));
-    auto *row = new QHBoxLayout(P_Find);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(L_Find);
-    row->addWidget(E_Find, 1);
-    row->addWidget(Btn_FindPrevious);
-    row->addWidget(Btn_FindNext);
-    row->addWidget(L_FindResult);
-    row->addWidget(Btn_FindClose);
-    P_Find->hide();
-    connect(Btn_FindNext, &QToolButton::clicked, this, [this] { findNext(false); });
-    connect(Btn_FindPrevious, &QToolButton::clicked, this, [this] { findNext(true); });
-    connect(Btn_FindClose, &QToolButton::clicked, P_Find, &QWidget::hide);
-    connect(E_Find, &QLineEdit::textEdited, L_FindResult, &QLabel::clear);
-
-    auto *find = new QAction(this);
-    find->setObjectName(QStringLiteral("A_Find"));
-    find->setShortcut(QKeySequence::Find);
-    connect(find, &QAction::triggered, this, &AccessListDialog::showFindBar);
-    addAction(find);
-    m_editActions.append(find);
-    for (GridView *grid : {m_readGrid, m_writeGrid})
-        grid->addAction(find);
+    P_Find = new FindBar(m_shell.TextTable,
+                         [this](const QString &term, bool backward) {
+                             return showNextMatch(term, backward);
+                         },
+                         this);
+    L_Find = P_Find->L_Find;
+    E_Find = P_Find->E_Find;
+    Btn_FindPrevious = P_Find->Btn_FindPrevious;
+    Btn_FindNext = P_Find->Btn_FindNext;
+    Btn_FindClose = P_Find->Btn_FindClose;
+    L_FindResult = P_Find->L_FindResult;
+    connect(P_Find, &FindBar::dismissed, this,
+            [this] { activeGrid()->setFocus(Qt::OtherFocusReason); });
+    connect(m_editActions->findAction(), &QAction::triggered, this,
+            &AccessListDialog::showFindBar);
 }
 
 void AccessListDialog::showFindBar()
 {
-    P_Find->show();
-    E_Find->setFocus(Qt::ShortcutFocusReason);
-    E_Find->selectAll();
+    P_Find->open();
 }
 
 bool AccessListDialog::findNext(bool backward)
 {
+    return P_Find->findNext(backward);
+}
+
+bool AccessListDialog::showNextMatch(const QString &term, bool backward)
+{
     GridView *grid = activeGrid();
     const bool onWrite = PageControl1->currentWidget() == m_writePage;
     GridCellRef at{onWrite ? 1 : 0, grid->currentRow(), grid->currentColumn()};
-    const bool found = findCell({&m_readGrid->table(), &m_writeGrid->table()}, E_Find->text(),
-                                backward, at);
-    L_FindResult->setText(found ? QString() : m_shell.TextTable.named("find.none"));
-    if (found) {
-        GridView *target = at.grid == 1 ? m_writeGrid : m_readGrid;
-        PageControl1->setCurrentWidget(at.grid == 1 ? m_writePage : m_readPage);
-        target->setCurrentCell(at.row, at.column);
-    }
-    return found;
+    if (!findCell({&m_readGrid->table(), &m_writeGrid->table()}, term, backward, at))
+        return false;
+    GridView *target = at.grid == 1 ? m_writeGrid : m_readGrid;
+    PageControl1->setCurrentWidget(at.grid == 1 ? m_writePage : m_readPage);
+    target->setCurrentCell(at.row, at.column);
+    return true;
 }
 
-bool AccessListDialog::eventFilter(QObject *watched, QEvent *event)
+QUndoStack *AccessListDialog::undoStack() const
 {
-    if (watched == E_Find && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            findNext(key->modifiers() & Qt::ShiftModifier);
-            return true;
-        }
-        if (key->key() == Qt::Key_Escape) {
-            // Escape closes the bar, not the dialog.
-            P_Find->hide();
-            activeGrid()->setFocus(Qt::OtherFocusReason);
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
+    return m_editActions->undoStack();
+}
+
+QAction *AccessListDialog::undoAction() const
+{
+    return m_editActions->undoAction();
+}
+
+QAction *AccessListDialog::redoAction() const
+{
+    return m_editActions->redoAction();
+}
+
+void AccessListDialog::copyBlock()
+{
+    m_editActions->copyBlock();
+}
+
+void AccessListDialog::cutBlock()
+{
+    m_editActions->cutBlock();
+}
+
+void AccessListDialog::pasteBlock()
+{
+    m_editActions->pasteBlock();
+}
+
+void AccessListDialog::fillDown()
+{
+    m_editActions->fillDown();
 }
 
 void AccessListDialog::recordChange(GridView *grid, const std::function<void()> &change)
 {
-    const GridTable before = grid->table();
-    change();
-    if (sameRows(before, grid->table()))
-        return;
-    // The rows are restored whole, row numbers included.
-    m_undo->push(new GridRowsCommand(grid->gridModel(), before, grid->table()));
+    m_editActions->recordChange(grid, change);
 }
 
 void AccessListDialog::applyTexts(const QStringList &readHints, const QStringList &writeHints)
@@ -316,24 +250,8 @@ void AccessListDialog::applyTexts(const QStringList &readHints, const QStringLis
     Btn_ExportCsv->setToolTip(t.named("csv.export.hint"));
     Btn_ImportCsv->setText(t.named("csv.import"));
     Btn_ImportCsv->setToolTip(t.named("csv.import.hint"));
-    const char *const actionTexts[] = {"edit.undo",  "edit.redo",     "edit.cut", "edit.copy",
-                                       "edit.paste", "edit.filldown", "edit.find"};
-    for (qsizetype i = 0; i < m_editActions.size(); ++i)
-        m_editActions.at(i)->setText(t.named(actionTexts[i]));
-    L_Find->setText(t.named("find.label"));
-    E_Find->setToolTip(t.named("find.hint"));
-    const struct
-    {
-        QToolButton *button;
-        const char *hint;
-    } findButtons[] = {{Btn_FindPrevious, "find.previous"},
-                       {Btn_FindNext, "find.next"},
-                       {Btn_FindClose, "find.close"}};
-    for (const auto &b : findButtons) {
-        // Icon-only buttons: the hint is also what a screen reader says.
-        b.button->setToolTip(t.named(b.hint));
-        b.button->setAccessibleName(t.named(b.hint));
-    }
+    m_editActions->applyTexts();
+    P_Find->applyTexts();
     PageControl1->setTabText(0, t.get(m_texts.readPage));
     PageControl1->setTabText(1, t.get(m_texts.writePage));
 
@@ -367,7 +285,7 @@ void AccessListDialog::showLists(const GridTable &read, const GridTable &write)
     }
     Do_Copy_In_Read = false;
     Do_Copy_In_Write = false;
-    m_undo->clear();
+    m_editActions->undoStack()->clear();
 }
 
 void AccessListDialog::showFault(const AccessFault &fault)
@@ -455,58 +373,6 @@ void AccessListDialog::Btn_PasteRowClick()
     });
 }
 
-void AccessListDialog::copyBlock()
-{
-    const GridView *grid = activeGrid();
-    QApplication::clipboard()->setText(blockToTsv(grid->table(), grid->selectedRange()));
-}
-
-void AccessListDialog::cutBlock()
-{
-    copyBlock();
-    GridView *grid = activeGrid();
-    const GridRange range = grid->selectedRange();
-    recordChange(grid, [this, grid, range] {
-        grid->gridModel()->modify([&range](GridTable &t) { clearBlock(t, range); });
-        listReplaced(grid);
-    });
-}
-
-void AccessListDialog::pasteBlock()
-{
-    GridView *grid = activeGrid();
-    const QList<QStringList> values =
-        splitDelimitedText(QApplication::clipboard()->text(), QLatin1Char('\t'));
-    if (values.isEmpty())
-        return;
-    BlockPasteResult result;
-    const int row = grid->currentRow();
-    const int column = grid->currentColumn();
-    recordChange(grid, [&] {
-        grid->gridModel()->modify([&](GridTable &t) {
-            result = ::pasteBlock(t, row, column, values);
-        });
-        listReplaced(grid);
-    });
-    if (result.refused > 0) {
-        m_shell.prompts->warning(m_shell.TextTable.named("paste.refused")
-                                     .arg(result.refused)
-                                     .arg(result.firstRow)
-                                     .arg(grid->table().cell(0, result.firstColumn),
-                                          result.firstValue));
-    }
-}
-
-void AccessListDialog::fillDown()
-{
-    GridView *grid = activeGrid();
-    const GridRange range = grid->selectedRange();
-    recordChange(grid, [this, grid, range] {
-        grid->gridModel()->modify([&range](GridTable &t) { ::fillDown(t, range); });
-        listReplaced(grid);
-    });
-}
-
 AccessList AccessListDialog::listOf(const GridView *grid) const
 {
     return grid == m_writeGrid ? m_writeList : m_readList;
@@ -554,7 +420,7 @@ void AccessListDialog::Btn_ImportCsvClick()
             t.named("csv.note.unknown").arg(imported.unknownColumns.join(QLatin1String(", "))));
 }
 
-void AccessListDialog::ClickCell(GridView *grid, int ACol, int ARow)
+void AccessListDialog::ClickCell(GridView *grid, int ARow, int ACol)
 {
     if (ACol == 0)
         grid->selectWholeRow(ARow);

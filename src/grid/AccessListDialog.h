@@ -1,12 +1,14 @@
 #pragma once
 
 #include "grid/AccessListSchema.h"
+#include "grid/FindBar.h"
 
 #include <QDialog>
 #include <QStringList>
 
 #include <functional>
 
+class GridEditActions;
 class GridView;
 class QLabel;
 class QLineEdit;
@@ -20,9 +22,11 @@ struct Shell;
 
 // What the S7comm and the SNMP access-list editors share: a title, a read
 // page and a write page with one grid each, OK, Cancel and the four row
-// buttons acting on the active page's current row, the copy flags, the header
-// hints and the focus on the cell of a failed check. Each editor supplies its
-// lists, texts, document and checks.
+// buttons acting on the active page's current row, the CSV buttons, the copy
+// flags, the header hints and the focus on the cell of a failed check. The
+// edit actions and their undo history (GridEditActions) and the find bar
+// (FindBar) are parts of their own that this frame holds and connects. Each
+// editor supplies its lists, texts, document and checks.
 class AccessListDialog : public QDialog
 {
     Q_OBJECT
@@ -74,7 +78,7 @@ public:
     void Btn_ImportCsvClick();
 
     // A click in a grid: column 0 selects the whole row.
-    void ClickCell(GridView *grid, int ACol, int ARow);
+    void ClickCell(GridView *grid, int ARow, int ACol);
     // The hint of a grid cell: for the header row (ARow 0) and a column
     // ACol > 0 the column's header hint, for every other cell none.
     QString GridHint(const GridView *grid, int ARow, int ACol) const;
@@ -82,22 +86,18 @@ public:
     // The grid of the active page.
     GridView *activeGrid() const;
 
-    // The edits of both grids since the dialog opened: every cell edit,
-    // check-box toggle, row button, import, paste and fill is one step.
-    QUndoStack *undoStack() const { return m_undo; }
-    QAction *undoAction() const { return m_undoAction; }
-    QAction *redoAction() const { return m_redoAction; }
-
-    // The selected block of the active grid as tab-separated text on the
-    // system clipboard (Ctrl+C); Ctrl+X also empties it, one undo step.
+    // The edit actions of both grids and the edits since the dialog opened:
+    // every cell edit, check-box toggle, row button, import, paste and fill
+    // is one step.
+    GridEditActions *editActions() const { return m_editActions; }
+    QUndoStack *undoStack() const;
+    QAction *undoAction() const;
+    QAction *redoAction() const;
+    // Block copy, cut, paste and fill down on the active grid (see
+    // GridEditActions).
     void copyBlock();
     void cutBlock();
-    // The clipboard's tab-separated text into the active grid from its
-    // current cell (Ctrl+V), one undo step; refused cells are reported in one
-    // message after it.
     void pasteBlock();
-    // The top cell of each selected column into the selected cells below it
-    // (Ctrl+D), one undo step.
     void fillDown();
     // Shows the find bar above the grids with the focus in its field
     // (Ctrl+F); Enter and Shift+Enter there go to the next and the previous
@@ -132,7 +132,8 @@ public:
     QPushButton *Btn_ExportCsv = nullptr;
     QPushButton *Btn_ImportCsv = nullptr;
     QTabWidget *PageControl1 = nullptr;
-    QWidget *P_Find = nullptr;
+    // The find bar and its controls.
+    FindBar *P_Find = nullptr;
     QLabel *L_Find = nullptr;
     QLineEdit *E_Find = nullptr;
     QToolButton *Btn_FindPrevious = nullptr;
@@ -169,16 +170,14 @@ protected:
 
     Shell &m_shell;
 
-    // Runs change on grid's rows and records it as one undo step when it
-    // changed any cell.
-    void recordChange(GridView *grid, const std::function<void()> &change);
-
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     bool &copyFlag(const GridView *grid);
-    void createEditActions();
     void createFindBar();
+    // Runs change on grid's rows as one undo step (GridEditActions).
+    void recordChange(GridView *grid, const std::function<void()> &change);
+    // The next (or previous) cell holding term across both grids, from the
+    // active grid's current cell; shown when there is one.
+    bool showNextMatch(const QString &term, bool backward);
 
     AccessList m_readList;
     AccessList m_writeList;
@@ -187,8 +186,5 @@ private:
     QWidget *m_writePage = nullptr;
     GridView *m_readGrid = nullptr;
     GridView *m_writeGrid = nullptr;
-    QUndoStack *m_undo = nullptr;
-    QAction *m_undoAction = nullptr;
-    QAction *m_redoAction = nullptr;
-    QList<QAction *> m_editActions; // in the grids' context menu
+    GridEditActions *m_editActions = nullptr;
 };

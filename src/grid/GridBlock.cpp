@@ -62,10 +62,16 @@ BlockPasteResult pasteBlock(GridTable &grid, int row, int column,
 
 void fillDown(GridTable &grid, const GridRange &range)
 {
+    // The header row is neither copied nor written.
+    const int top = qMax(1, range.top);
     for (int c = qMax(1, range.left); c <= range.right && c < grid.columnCount(); ++c) {
-        const QString top = grid.cell(range.top, c);
-        for (int r = range.top + 1; r <= range.bottom && r < grid.rowCount(); ++r)
-            grid.setCell(r, c, top);
+        QString value = grid.cell(top, c);
+        // A fresh row's check box holds no text; what it fills is a cleared
+        // box, as a cut leaves it.
+        if (value.isEmpty() && grid.isCheckBoxColumn(c))
+            value = QStringLiteral("N");
+        for (int r = top + 1; r <= range.bottom && r < grid.rowCount(); ++r)
+            grid.setCell(r, c, value);
     }
 }
 

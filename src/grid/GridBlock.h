@@ -41,7 +41,9 @@ struct BlockPasteResult
 BlockPasteResult pasteBlock(GridTable &grid, int row, int column,
                             const QList<QStringList> &values);
 
-// Copies the top cell of each column of the range into the cells below it.
+// Copies the top cell of each column of the range into the cells below it;
+// an empty check-box cell fills as "N". A range from the header row fills
+// from row 1.
 void fillDown(GridTable &grid, const GridRange &range);
 
 // Empties the cells of the range ("N" in check-box columns).

@@ -64,12 +64,12 @@ bool Paste_Grid_Row(GridTable &grid, int row, bool copiedHere, const QStringList
     return true;
 }
 
-GridCell Grid_Enter_Move(GridCell current, int columnCount, int rowCount)
+GridCell Grid_Enter_Move(GridCell current, int rowCount, int columnCount)
 {
     if (current.column <= 0 || current.row <= 0)
         return current;
     if (current.column < columnCount - 1)
-        return {current.column + 1, current.row};
+        return {current.row, current.column + 1};
     const int next = current.row < rowCount - 1 ? current.row + 1 : 1;
-    return {1, next};
+    return {next, 1};
 }

@@ -22,7 +22,7 @@ bool Paste_Grid_Row(GridTable &grid, int row, bool copiedHere, const QStringList
 // stays where it is. The caller consumes the key in every case.
 struct GridCell
 {
-    int column = 0;
     int row = 0;
+    int column = 0;
 };
-GridCell Grid_Enter_Move(GridCell current, int columnCount, int rowCount);
+GridCell Grid_Enter_Move(GridCell current, int rowCount, int columnCount);

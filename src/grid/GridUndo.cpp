@@ -22,6 +22,9 @@ bool GridCellCommand::mergeWith(const QUndoCommand *other)
         || next->m_before != m_after)
         return false;
     m_after = next->m_after;
+    // Edited back to its text before the step: the step changes nothing and
+    // the stack drops it.
+    setObsolete(m_after == m_before);
     return true;
 }
 

@@ -13,9 +13,10 @@ class GridModel;
 // has been made, so its first redo does nothing; undo and redo then act on
 // the model, which tells the views.
 
-// One cell's text. Successive edits of the same cell merge into one step.
-// afterChange runs after every undo and redo (an editor renumbers its rows
-// there).
+// One cell's text. Successive edits of the same cell merge into one step,
+// and a step whose edits bring the cell back to its text before it goes
+// away; edits of different cells never merge. afterChange runs after every
+// undo and redo (an editor renumbers its rows there).
 class GridCellCommand : public QUndoCommand
 {
 public:

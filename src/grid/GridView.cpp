@@ -248,8 +248,8 @@ void Grid_Enter_Key(QTableView &grid, int &Key, const Shell &shell)
     const QModelIndex current = grid.currentIndex();
     if (model && current.isValid()) {
         // Model row r is grid row r + 1 (grid row 0 is the header row).
-        const GridCell from{current.column(), current.row() + 1};
-        const GridCell to = Grid_Enter_Move(from, model->columnCount(), model->rowCount() + 1);
+        const GridCell from{current.row() + 1, current.column()};
+        const GridCell to = Grid_Enter_Move(from, model->rowCount() + 1, model->columnCount());
         if (to.column != from.column || to.row != from.row) {
             const QModelIndex next = model->index(to.row - 1, to.column);
             grid.setCurrentIndex(next);

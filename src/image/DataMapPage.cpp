@@ -146,7 +146,7 @@ void DataMapPicture::paintEvent(QPaintEvent *)
     p.drawLine(last.right() + 1, last.top(), kMargin + Columns * Cell, last.top());
 }
 
-TFDataMapPage::TFDataMapPage(Shell &shell, AccessListDialog &dialog)
+DataMapPage::DataMapPage(Shell &shell, AccessListDialog &dialog)
     : QWidget(dialog.PageControl1)
     , m_shell(shell)
     , m_dialog(dialog)
@@ -196,28 +196,28 @@ TFDataMapPage::TFDataMapPage(Shell &shell, AccessListDialog &dialog)
     dialog.installEventFilter(this);
 }
 
-TFDataMapPage *addDataMapPage(Shell &shell, AccessListDialog &dialog)
+DataMapPage *addDataMapPage(Shell &shell, AccessListDialog &dialog)
 {
-    auto *page = new TFDataMapPage(shell, dialog);
+    auto *page = new DataMapPage(shell, dialog);
     dialog.addViewPage(page);
     page->Set_Lang();
     return page;
 }
 
-bool TFDataMapPage::eventFilter(QObject *watched, QEvent *event)
+bool DataMapPage::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == &m_dialog && event->type() == QEvent::LanguageChange)
         Set_Lang();
     return QWidget::eventFilter(watched, event);
 }
 
-void TFDataMapPage::showEvent(QShowEvent *event)
+void DataMapPage::showEvent(QShowEvent *event)
 {
     refresh();
     QWidget::showEvent(event);
 }
 
-void TFDataMapPage::Set_Lang()
+void DataMapPage::Set_Lang()
 {
     const ::TextTable &t = m_shell.TextTable;
     const int tab = m_dialog.PageControl1->indexOf(this);
@@ -238,7 +238,7 @@ void TFDataMapPage::Set_Lang()
     showWarnings();
 }
 
-void TFDataMapPage::refresh()
+void DataMapPage::refresh()
 {
     const ::TextTable &t = m_shell.TextTable;
     const bool s7 = isS7List(m_dialog.readList());
@@ -268,7 +268,7 @@ void TFDataMapPage::refresh()
     showWarnings();
 }
 
-void TFDataMapPage::showWarnings()
+void DataMapPage::showWarnings()
 {
     const ::TextTable &t = m_shell.TextTable;
     for (auto [label, array] : {std::pair{L_Input_Summary, DataArray::Input},
@@ -296,7 +296,7 @@ void TFDataMapPage::showWarnings()
         LB_Warnings->setCurrentRow(0);
 }
 
-void TFDataMapPage::goToWarning(int index)
+void DataMapPage::goToWarning(int index)
 {
     if (index < 0 || index >= m_map.warnings().size())
         return;

@@ -50,11 +50,11 @@ private:
 // this editor: the row's own when it belongs to this editor, else the first
 // row of this editor that it names. The map is rebuilt each time the page is
 // shown; it never changes the lists or what OK does.
-class TFDataMapPage : public QWidget
+class DataMapPage : public QWidget
 {
     Q_OBJECT
 public:
-    TFDataMapPage(Shell &shell, AccessListDialog &dialog);
+    DataMapPage(Shell &shell, AccessListDialog &dialog);
 
     // Rebuilds the map from the grids and the other document.
     void refresh();
@@ -89,4 +89,4 @@ private:
 
 // Adds the Data Map page to an access-list editor, after its read and write
 // pages.
-TFDataMapPage *addDataMapPage(Shell &shell, AccessListDialog &dialog);
+DataMapPage *addDataMapPage(Shell &shell, AccessListDialog &dialog);

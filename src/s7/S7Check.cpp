@@ -37,7 +37,7 @@ constexpr int kErrorRowText = 1270;
 constexpr int kPositionRule = 14;
 
 // A cell read as a number; text that is not a number counts as -1.
-qint32 number(const GridTable &grid, int column, int row)
+qint32 number(const GridTable &grid, int row, int column)
 {
     return parseNumber(grid.cell(row, column)).value_or(-1);
 }
@@ -47,7 +47,7 @@ bool inRange(qint32 value, qint32 low, qint32 high)
     return value >= low && value <= high;
 }
 
-bool filled(const GridTable &grid, int column, int row)
+bool filled(const GridTable &grid, int row, int column)
 {
     return !trimBlank(grid.cell(row, column)).isEmpty();
 }
@@ -82,39 +82,39 @@ std::optional<AccessFault> checkRow(AccessList list, const GridTable &grid, int 
     std::array<quint8, 4> ip = {0, 0, 0, 0};
     if (!IP_Text_To_Bytes(grid.cell(r, S7Col::PlcAddress), ip))
         return failed(1, S7Col::PlcAddress);
-    const qint32 port = number(grid, S7Col::PlcPort, r);
+    const qint32 port = number(grid, r, S7Col::PlcPort);
     if (!inRange(port, 0, 65535))
         return failed(2, S7Col::PlcPort);
     if (connections.Check_IP_Port(ip[0], ip[1], ip[2], ip[3], port) == -1)
         return failed(3, S7Col::PlcAddress);
-    if (!filled(grid, S7Col::PlcType, r))
+    if (!filled(grid, r, S7Col::PlcType))
         return failed(4, S7Col::PlcType);
-    if (!inRange(number(grid, S7Col::Rack, r), 0, 3))
+    if (!inRange(number(grid, r, S7Col::Rack), 0, 3))
         return failed(5, S7Col::Rack);
-    if (!inRange(number(grid, S7Col::Slot, r), 0, 31))
+    if (!inRange(number(grid, r, S7Col::Slot), 0, 31))
         return failed(6, S7Col::Slot);
-    if (!filled(grid, S7Col::DataType, r))
+    if (!filled(grid, r, S7Col::DataType))
         return failed(7, S7Col::DataType);
-    if (!filled(grid, S7Col::DataIdentifier, r))
+    if (!filled(grid, r, S7Col::DataIdentifier))
         return failed(8, S7Col::DataIdentifier);
-    if (!inRange(number(grid, S7Col::DbNumber, r), 0, 65535))
+    if (!inRange(number(grid, r, S7Col::DbNumber), 0, 65535))
         return failed(9, S7Col::DbNumber);
-    if (!filled(grid, S7Col::PlcArea, r))
+    if (!filled(grid, r, S7Col::PlcArea))
         return failed(10, S7Col::PlcArea);
-    if (!inRange(number(grid, S7Col::PlcAdd, r), 0, 65535))
+    if (!inRange(number(grid, r, S7Col::PlcAdd), 0, 65535))
         return failed(11, S7Col::PlcAdd);
-    if (!filled(grid, S7Col::PlcBit, r))
+    if (!filled(grid, r, S7Col::PlcBit))
         return failed(12, S7Col::PlcBit);
     const qint32 minPoll = list == AccessList::S7Read ? 1 : 0;
-    if (!inRange(number(grid, S7Col::PollTime, r), minPoll, 100000000))
+    if (!inRange(number(grid, r, S7Col::PollTime), minPoll, 100000000))
         return failed(13, S7Col::PollTime);
     const int positionColumn = list == AccessList::S7Read ? S7Col::Read::Position
                                                            : S7Col::Write::Position;
-    if (!inRange(number(grid, positionColumn, r), 0, positionLimit))
+    if (!inRange(number(grid, r, positionColumn), 0, positionLimit))
         return failed(14, positionColumn);
     const int startBitColumn = list == AccessList::S7Read ? S7Col::Read::StartBit
                                                            : S7Col::Write::StartBit;
-    if (!filled(grid, startBitColumn, r))
+    if (!filled(grid, r, startBitColumn))
         return failed(15, startBitColumn);
     return std::nullopt;
 }

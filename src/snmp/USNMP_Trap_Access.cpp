@@ -44,7 +44,7 @@ void TFSNMP_Trap_Access::FormCreate()
     for (GridView *grid : {ACG_SNMP_Read, ACG_SNMP_Write}) {
         connect(grid->gridModel(), &GridModel::checkBoxClicked, this,
                 [this, grid](int row, int column) {
-                    ACG_SNMP_ReadCheckBoxClick(grid, column, row);
+                    ACG_SNMP_ReadCheckBoxClick(grid, row, column);
                 });
     }
     Set_Lang();
@@ -86,7 +86,7 @@ bool TFSNMP_Trap_Access::Controllo_dati()
     return false;
 }
 
-void TFSNMP_Trap_Access::ACG_SNMP_ReadCheckBoxClick(GridView *grid, int ACol, int ARow)
+void TFSNMP_Trap_Access::ACG_SNMP_ReadCheckBoxClick(GridView *grid, int ARow, int ACol)
 {
     Q_UNUSED(ARow);
     if (ACol == SnmpReadCol::Enable)
@@ -95,7 +95,7 @@ void TFSNMP_Trap_Access::ACG_SNMP_ReadCheckBoxClick(GridView *grid, int ACol, in
 
 void TFSNMP_Trap_Access::listReplaced(GridView *grid)
 {
-    ACG_SNMP_ReadCheckBoxClick(grid, SnmpReadCol::Enable, 0);
+    ACG_SNMP_ReadCheckBoxClick(grid, 0, SnmpReadCol::Enable);
 }
 
 void TFSNMP_Trap_Access::writeDocument()

@@ -24,7 +24,7 @@ public:
 
     // A check box of either grid was clicked: a click on Enable (column 1)
     // renumbers that grid's column 0.
-    void ACG_SNMP_ReadCheckBoxClick(GridView *grid, int ACol, int ARow);
+    void ACG_SNMP_ReadCheckBoxClick(GridView *grid, int ARow, int ACol);
     QString SGA_GridHint(const GridView *grid, int ARow, int ACol) const
     {
         return GridHint(grid, ARow, ACol);

@@ -297,7 +297,7 @@ void TestGrid::enterMove()
     QFETCH(int, newColumn);
     QFETCH(int, newRow);
 
-    const GridCell to = Grid_Enter_Move({column, row}, 4, 5);
+    const GridCell to = Grid_Enter_Move({row, column}, 5, 4);
     QCOMPARE(to.column, newColumn);
     QCOMPARE(to.row, newRow);
 }

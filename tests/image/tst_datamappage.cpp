@@ -31,7 +31,7 @@ const QString kPlant = QStringLiteral(BREVANT_TEST_DATA "/map/plant/");
 struct Program : EditorProgram
 {
     std::unique_ptr<AccessListDialog> dialog;
-    TFDataMapPage *page = nullptr;
+    DataMapPage *page = nullptr;
 
     explicit Program(bool s7)
     {
