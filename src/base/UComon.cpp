@@ -27,6 +27,11 @@ std::optional<qint32> parseNumber(const QString &text)
     return qint32(value);
 }
 
+qint32 textAsNumber(const QString &text)
+{
+    return parseNumber(text).value_or(-1);
+}
+
 QString asciiUpper(const QString &text)
 {
     QString out = text;

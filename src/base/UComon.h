@@ -10,6 +10,11 @@
 // signed 32-bit range. Anything else is "not a number".
 std::optional<qint32> parseNumber(const QString &text);
 
+// A cell or field read as a number where a check tests a range: the value of
+// parseNumber, and -1 for a text that is not a number, so that every range
+// that starts at 0 or above refuses it.
+qint32 textAsNumber(const QString &text);
+
 // Upper-cases ASCII letters only (other characters are kept as they are).
 QString asciiUpper(const QString &text);
 

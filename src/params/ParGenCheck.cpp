@@ -49,7 +49,7 @@ bool gateOpen(Gate gate, const ParGenCheckInput &input)
 // A text that is not an integer counts as -1 and so fails.
 bool isOctetText(const QString &text)
 {
-    const qint32 value = parseNumber(text).value_or(-1);
+    const qint32 value = textAsNumber(text);
     return value >= 0 && value <= 255;
 }
 

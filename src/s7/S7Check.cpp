@@ -35,10 +35,9 @@ constexpr RuleText kRuleText[15] = {
 constexpr int kErrorRowText = 1270;
 constexpr int kPositionRule = 14;
 
-// A cell read as a number; text that is not a number counts as -1.
 qint32 number(const GridTable &grid, int column, int row)
 {
-    return parseNumber(grid.cell(row, column)).value_or(-1);
+    return textAsNumber(grid.cell(row, column));
 }
 
 bool inRange(qint32 value, qint32 low, qint32 high)

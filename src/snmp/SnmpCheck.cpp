@@ -16,13 +16,6 @@ bool isAsciiAlnum(QChar c)
     return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
 }
 
-// A number read from an untrimmed cell; a non-number counts as -1.
-qint64 cellNumber(const QString &text)
-{
-    const auto v = parseNumber(text);
-    return v ? *v : -1;
-}
-
 bool blank(const QString &text)
 {
     return trimBlank(text).isEmpty();
@@ -51,7 +44,7 @@ RowFault checkReadRow(const GridTable &g, int r, QList<DescEntry> &descs)
     if (blank(g.cell(r, Type)))
         return {Type, 2261};
     if (isEnabledMark(g.cell(r, On_Timer))) {
-        const qint64 t = cellNumber(g.cell(r, Time));
+        const qint32 t = textAsNumber(g.cell(r, Time));
         if (t < 1 || t > 1000000000)
             return {Time, 2262};
     }
@@ -61,7 +54,7 @@ RowFault checkReadRow(const GridTable &g, int r, QList<DescEntry> &descs)
         return {Bit, 2264};
     if (!isInt && trimBlank(g.cell(r, Bit)) != QLatin1String("0"))
         return {Bit, 2265};
-    const qint64 bits = cellNumber(g.cell(r, NumBits));
+    const qint32 bits = textAsNumber(g.cell(r, NumBits));
     if (isInt && (bits < 1 || bits > 64))
         return {NumBits, 2266};
     if (!isInt && (bits < 1 || bits > 16))
@@ -91,7 +84,7 @@ RowFault checkWriteRow(const GridTable &g, int r, QList<DescEntry> &descs)
         return {Bit, 2271};
     if (!isInt && trimBlank(g.cell(r, Bit)) != QLatin1String("0"))
         return {Bit, 2272};
-    const qint64 bits = cellNumber(g.cell(r, NumBits));
+    const qint32 bits = textAsNumber(g.cell(r, NumBits));
     if (isInt && (bits < 1 || bits > 64))
         return {NumBits, 2273};
     if (!isInt && (bits < 1 || bits > 16))

@@ -23,6 +23,8 @@ class TestBase : public QObject
 private slots:
     void parseNumber_data();
     void parseNumber();
+    void textAsNumber_data();
+    void textAsNumber();
     void asciiUpper_data();
     void asciiUpper();
     void splitIpText_data();
@@ -82,6 +84,21 @@ void TestBase::parseNumber()
     QCOMPARE(n.has_value(), valid);
     if (valid)
         QCOMPARE(*n, value);
+}
+
+// The checks read a cell as parseNumber does, a text that is not a number
+// counting as -1 (below every range they test).
+void TestBase::textAsNumber_data()
+{
+    parseNumber_data();
+}
+
+void TestBase::textAsNumber()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QFETCH(int, value);
+    QCOMPARE(::textAsNumber(text), valid ? value : -1);
 }
 
 void TestBase::asciiUpper_data()
