@@ -23,6 +23,12 @@ QString asciiUpper(const QString &text);
 // characters) from both ends.
 QString trimBlank(const QString &text);
 
+// The one octet rule: an octet is valid when its whole text is an integer
+// from 0 to 255 (textAsNumber: no blanks, no hex). Its value, or nothing when
+// the text is not a valid octet. The octet fields' checks, Split_IP_Text and
+// IP_Text_To_Bytes all apply it.
+std::optional<quint8> octetValue(const QString &text);
+
 // Checks a dotted IPv4 text and returns its four parts, trimmed. Parts found
 // before a failure are stored in parts; the others keep their values.
 bool Split_IP_Text(const QString &text, std::array<QString, 4> &parts);
