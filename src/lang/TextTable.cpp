@@ -173,3 +173,9 @@ bool TextTable::loadLanguageFile(const QString &path)
         applyLine(l);
     return true;
 }
+
+QString rowMessage(const TextTable &texts, int rowText, int row, int ruleText,
+                   const QString &suffix)
+{
+    return texts.get(rowText) + QString::number(row) + texts.get(ruleText) + suffix;
+}

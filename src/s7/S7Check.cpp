@@ -60,10 +60,8 @@ AccessFault fault(AccessList list, int row, int column, int rule, const TextTabl
     f.column = column;
     f.rule = rule;
     f.messageIndex = list == AccessList::S7Read ? t.read : t.write;
-    f.message = texts.get(kErrorRowText) + QString::number(row)
-                + texts.get(f.messageIndex);
-    if (rule == kPositionRule)
-        f.message += QString::number(positionLimit);
+    f.message = rowMessage(texts, kErrorRowText, row, f.messageIndex,
+                           rule == kPositionRule ? QString::number(positionLimit) : QString());
     return f;
 }
 

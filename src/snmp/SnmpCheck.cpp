@@ -11,6 +11,9 @@
 
 namespace {
 
+// "Error row ", the start of every row fault's message.
+constexpr int kErrorRowText = 2260;
+
 bool isAsciiAlnum(QChar c)
 {
     return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
@@ -117,7 +120,7 @@ std::optional<AccessFault> checkList(const GridTable &grid, AccessList which,
             fault.row = r;
             fault.column = f.column;
             fault.messageIndex = f.messageIndex;
-            fault.message = texts.get(2260) + QString::number(r) + texts.get(f.messageIndex);
+            fault.message = rowMessage(texts, kErrorRowText, r, f.messageIndex);
             return fault;
         }
     }
