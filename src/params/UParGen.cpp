@@ -524,16 +524,21 @@ void TFParGen::RePosition_Object_S7_Protocol()
 
 void TFParGen::RePosition_Object_SNMP_Agent()
 {
+    // A row is shown exactly while its key takes effect in the device.
     const bool version3 = CB_SNMP_Agent_Version3->isChecked();
     const int level = CB_SNMP_Agent_SecurityLevel->currentIndex();
-    showRow(L_SNMP_Agent_User, E_SNMP_Agent_User, version3);
-    showRow(L_SNMP_Agent_SecurityLevel, CB_SNMP_Agent_SecurityLevel, version3);
-    const bool authority = version3 && level >= 1;
-    showRow(L_SNMP_Agent_Authority, E_SNMP_Agent_Authority, authority);
-    showRow(L_SNMP_Agent_AuthorityMode, CB_SNMP_Agent_AuthorityMode, authority);
-    const bool privacy = version3 && level == 2;
-    showRow(L_SNMP_Agent_Privacy, E_SNMP_Agent_Privacy, privacy);
-    showRow(L_SNMP_Agent_PrivacyMode, CB_SNMP_Agent_PrivacyMode, privacy);
+    const auto row = [version3, level](QLabel *label, QWidget *control, ParGenKey key) {
+        showRow(label, control, snmpV3KeyApplies(key, version3, level));
+    };
+    row(L_SNMP_Agent_User, E_SNMP_Agent_User, ParGenKey::SNMP_Agent_VER3_USER);
+    row(L_SNMP_Agent_SecurityLevel, CB_SNMP_Agent_SecurityLevel,
+        ParGenKey::SNMP_Agent_VER3_SECURITY_LEVEL);
+    row(L_SNMP_Agent_Authority, E_SNMP_Agent_Authority, ParGenKey::SNMP_Agent_VER3_AUTHORITY);
+    row(L_SNMP_Agent_AuthorityMode, CB_SNMP_Agent_AuthorityMode,
+        ParGenKey::SNMP_Agent_VER3_AUTHORITY_MODE);
+    row(L_SNMP_Agent_Privacy, E_SNMP_Agent_Privacy, ParGenKey::SNMP_Agent_VER3_PRIVACY);
+    row(L_SNMP_Agent_PrivacyMode, CB_SNMP_Agent_PrivacyMode,
+        ParGenKey::SNMP_Agent_VER3_PRIVACY_MODE);
 
     // The gateway box stays usable under DHCP; only the addresses follow it.
     const bool manual = !CB_EthConn_En_DHCP_Cable->isChecked();
