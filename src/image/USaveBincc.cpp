@@ -6,6 +6,7 @@
 #include "base/UComon.h"
 #include "grid/AccessListSchema.h"
 #include "params/ParGenKeys.h"
+#include "project/ProjectFiles.h"
 #include "shell/Shell.h"
 
 #include <QDir>
@@ -17,9 +18,9 @@
 
 namespace {
 
-const QLatin1String kBinDir("bin");
-const QLatin1String kBank1File("bank1.bin");
-const QLatin1String kBank2File("bank2.bin");
+const QLatin1String kBinDir(ProjectFiles::ImageDirName);
+const QLatin1String kBank1File(ProjectFiles::Bank1FileName);
+const QLatin1String kBank2File(ProjectFiles::Bank2FileName);
 // Written into the parameter block whenever ParGen.xml exists.
 const QLatin1String kConfigVersion("1.000");
 

@@ -1,6 +1,7 @@
 #include "project/ProjectStore.h"
 
 #include "base/UComon.h"
+#include "project/ProjectFiles.h"
 #include "shell/Shell.h"
 
 #include <QDir>
@@ -9,9 +10,9 @@
 ProjectStore::DocumentPaths ProjectStore::documentPaths(const QString &folder)
 {
     const QDir dir(folder);
-    return {dir.filePath(QStringLiteral("ParGen.xml")),
-            dir.filePath(QStringLiteral("S7_Protocol.xml")),
-            dir.filePath(QStringLiteral("SNMP_Trap.xml"))};
+    return {dir.filePath(QLatin1String(ProjectFiles::ParGenFileName)),
+            dir.filePath(QLatin1String(ProjectFiles::S7ProtocolFileName)),
+            dir.filePath(QLatin1String(ProjectFiles::SnmpTrapFileName))};
 }
 
 void ProjectStore::Set_Files(Shell &shell)
@@ -65,7 +66,7 @@ int ProjectStore::createConfiguration(Shell &shell, const QString &name)
     if (!isSafeName(name) || !root.exists() || !root.mkdir(name))
         return 105;
     const QString dir = root.filePath(name);
-    QDir().mkpath(dir + QStringLiteral("/bin"));
+    QDir().mkpath(dir + QLatin1Char('/') + QLatin1String(ProjectFiles::ImageDirName));
     shell.ProjectName = name;
     shell.ProjectDir = dir;
     Set_Files(shell);
