@@ -39,8 +39,6 @@ public:
     // The four edit texts joined by "." (as typed).
     QString addressText() const;
 
-    // 1: update over Ethernet, the only mode this dialog has.
-    int Form_Type = 1;
     // 0: no reply event yet; 1: the latest request was answered; 2: it was not.
     int ping_res = 0;
 
