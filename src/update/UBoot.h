@@ -6,6 +6,7 @@
 
 #include <optional>
 
+class AddressEdit;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -60,7 +61,6 @@ public slots:
     void reject() override;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
@@ -68,6 +68,8 @@ private:
     void setBusy(bool busy);
 
     Shell &m_shell;
+    // Holds E_IP1 to E_IP4.
+    AddressEdit *m_address = nullptr;
     bool m_busy = false;
     // Why the latest Send_Ping could not ask the device, when it could not.
     std::optional<IcmpError::Kind> m_pingFailure;
