@@ -388,7 +388,6 @@ void TFBrevanteFirmWare::Update_Device()
     }
     if (!m_dialogs)
         return;
-    m_dialogs->FBoot.Form_Type = 1;
     m_dialogs->FBoot.exec();
 }
 

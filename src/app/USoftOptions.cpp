@@ -2,6 +2,7 @@
 
 #include "app/UBrevanteFirmWare.h"
 #include "base/DialogStyle.h"
+#include "base/PortableNames.h"
 #include "base/Prompts.h"
 #include "shell/Shell.h"
 #include "shell/VersionCheck.h"
@@ -254,13 +255,15 @@ void TFSoftOptions::FormShow()
 void TFSoftOptions::Create_Lang_List()
 {
     SL_Languages.clear();
-    // Plain files only; a read-only file is left out, as are folders.
+    // Plain files only; a read-only file is left out, as are folders and
+    // files whose language name loadLanguage would refuse.
     const QFileInfoList files = QDir(m_shell.LanguageDir)
                                     .entryInfoList({QStringLiteral("*.lng")},
                                                    QDir::Files | QDir::Hidden | QDir::System
                                                        | QDir::CaseSensitive);
     for (const QFileInfo &file : files) {
-        if (file.permissions() & QFileDevice::WriteOwner)
+        if ((file.permissions() & QFileDevice::WriteOwner)
+            && isPortableName(file.fileName().chopped(4)))
             SL_Languages.append(file.fileName());
     }
     std::sort(SL_Languages.begin(), SL_Languages.end(), [](const QString &a, const QString &b) {

@@ -27,6 +27,11 @@ std::optional<qint32> parseNumber(const QString &text)
     return qint32(value);
 }
 
+qint32 textAsNumber(const QString &text)
+{
+    return parseNumber(text).value_or(-1);
+}
+
 QString asciiUpper(const QString &text)
 {
     QString out = text;
@@ -47,15 +52,13 @@ QString trimBlank(const QString &text)
     return text.mid(b, e - b);
 }
 
-namespace {
-
-bool isOctet(const QString &part)
+std::optional<quint8> octetValue(const QString &text)
 {
-    const auto v = parseNumber(part);
-    return v && *v >= 0 && *v <= 255;
+    const qint32 value = textAsNumber(text);
+    if (value < 0 || value > 255)
+        return std::nullopt;
+    return quint8(value);
 }
-
-} // namespace
 
 bool Split_IP_Text(const QString &text, std::array<QString, 4> &parts)
 {
@@ -70,7 +73,7 @@ bool Split_IP_Text(const QString &text, std::array<QString, 4> &parts)
     parts[3] = rest;
     bool ok = true;
     for (const QString &p : parts)
-        ok = ok && isOctet(p);
+        ok = ok && octetValue(p).has_value();
     return ok;
 }
 
@@ -92,13 +95,9 @@ bool IP_Text_To_Bytes(const QString &text, std::array<quint8, 4> &octets)
     parts[3] = rest;
     bool ok = true;
     for (int i = 0; i < 4; ++i) {
-        const auto v = parseNumber(parts[i]);
-        if (v && *v >= 0 && *v <= 255) {
-            octets[i] = quint8(*v);
-        } else {
-            octets[i] = 0;
-            ok = false;
-        }
+        const std::optional<quint8> octet = octetValue(parts[i]);
+        octets[i] = octet.value_or(0);
+        ok = ok && octet.has_value();
     }
     return ok;
 }

@@ -10,6 +10,11 @@
 // signed 32-bit range. Anything else is "not a number".
 std::optional<qint32> parseNumber(const QString &text);
 
+// A cell or field read as a number where a check tests a range: the value of
+// parseNumber, and -1 for a text that is not a number, so that every range
+// that starts at 0 or above refuses it.
+qint32 textAsNumber(const QString &text);
+
 // Upper-cases ASCII letters only (other characters are kept as they are).
 QString asciiUpper(const QString &text);
 
@@ -17,6 +22,12 @@ QString asciiUpper(const QString &text);
 // removes the characters with codes up to U+0020 (blanks and control
 // characters) from both ends.
 QString trimBlank(const QString &text);
+
+// The one octet rule: an octet is valid when its whole text is an integer
+// from 0 to 255 (textAsNumber: no blanks, no hex). Its value, or nothing when
+// the text is not a valid octet. The octet fields' checks, Split_IP_Text and
+// IP_Text_To_Bytes all apply it.
+std::optional<quint8> octetValue(const QString &text);
 
 // Checks a dotted IPv4 text and returns its four parts, trimmed. Parts found
 // before a failure are stored in parts; the others keep their values.

@@ -4,6 +4,7 @@
 
 #include "image/AccessEntries.h"
 #include "image/ParameterBlock.h"
+#include "project/ProjectFiles.h"
 
 #include <QJsonArray>
 
@@ -118,7 +119,7 @@ QJsonObject decodeParameterImage(const QByteArray &image)
     b.assign(reinterpret_cast<const quint8 *>(image.constData()));
 
     QJsonObject json{
-        {QStringLiteral("image"), QStringLiteral("bank1.bin")},
+        {QStringLiteral("image"), QLatin1String(ProjectFiles::Bank1FileName)},
         {QStringLiteral("size"), P::Size},
     };
     int reservedNonZero = 0;
@@ -170,7 +171,7 @@ QJsonObject decodeAccessImage(const QByteArray &image)
     Q_ASSERT(image.size() == AccessImage::Size);
     const auto *base = reinterpret_cast<const quint8 *>(image.constData());
     return QJsonObject{
-        {QStringLiteral("image"), QStringLiteral("bank2.bin")},
+        {QStringLiteral("image"), QLatin1String(ProjectFiles::Bank2FileName)},
         {QStringLiteral("size"), AccessImage::Size},
         {QStringLiteral("SnmpReadTable"), table<SnmpAccessEntry, AccessImage::SnmpTableEntries>(
                                               base + AccessImage::SnmpReadOffset, decodeSnmp)},

@@ -7,6 +7,7 @@
 #include "grid/AccessListModel.h"
 #include "grid/AccessValues.h"
 #include "params/ParGenKeys.h"
+#include "project/ProjectFiles.h"
 #include "shell/Shell.h"
 
 #include <QDir>
@@ -18,9 +19,9 @@
 
 namespace {
 
-const QLatin1String kBinDir("bin");
-const QLatin1String kBank1File("bank1.bin");
-const QLatin1String kBank2File("bank2.bin");
+const QLatin1String kBinDir(ProjectFiles::ImageDirName);
+const QLatin1String kBank1File(ProjectFiles::Bank1FileName);
+const QLatin1String kBank2File(ProjectFiles::Bank2FileName);
 // Written into the parameter block whenever ParGen.xml exists.
 const QLatin1String kConfigVersion("1.000");
 
@@ -314,24 +315,33 @@ void ImageCompiler::readGeneralParameters(const QString &file)
         snmpFlags |= P::SnmpVersion1;
     if (keys.flag(K::SNMP_Agent_VERSION2))
         snmpFlags |= P::SnmpVersion2;
-    if (keys.flag(K::SNMP_Agent_VERSION3)) {
+    const bool version3 = keys.flag(K::SNMP_Agent_VERSION3);
+    if (version3)
         snmpFlags |= P::SnmpVersion3;
+    // The SNMPv3 values are stored exactly where they take effect; the
+    // others stay zero.
+    const int level
+        = Security_Level_Index(keys.textOr(K::SNMP_Agent_VER3_SECURITY_LEVEL, QString()));
+    const auto applies = [version3, level](ParGenKey key) {
+        return snmpV3KeyApplies(key, version3, level);
+    };
+    if (applies(K::SNMP_Agent_VER3_USER))
         b.set(P::SNMP_Agent_VER3_USER, keys.textOr(K::SNMP_Agent_VER3_USER, QString()));
-        const int level
-            = Security_Level_Index(keys.textOr(K::SNMP_Agent_VER3_SECURITY_LEVEL, QString()));
-        if (level >= 1) {
-            snmpFlags |= P::SnmpV3Authentication;
-            b.set(P::SNMP_Agent_VER3_AUTHORITY,
-                  keys.textOr(K::SNMP_Agent_VER3_AUTHORITY, QString()));
-            const QString mode = keys.textOr(K::SNMP_Agent_VER3_AUTHORITY_MODE, QString());
-            snmpFlags |= Authority_Mode_Index(mode) == 1 ? P::SnmpV3AuthSha : P::SnmpV3AuthMd5;
-        }
-        if (level == 2) {
-            snmpFlags |= P::SnmpV3Privacy;
-            b.set(P::SNMP_Agent_VER3_PRIVACY, keys.textOr(K::SNMP_Agent_VER3_PRIVACY, QString()));
-            const QString mode = keys.textOr(K::SNMP_Agent_VER3_PRIVACY_MODE, QString());
-            snmpFlags |= Privacy_Mode_Index(mode) == 1 ? P::SnmpV3PrivAes : P::SnmpV3PrivDes;
-        }
+    if (applies(K::SNMP_Agent_VER3_AUTHORITY)) {
+        snmpFlags |= P::SnmpV3Authentication;
+        b.set(P::SNMP_Agent_VER3_AUTHORITY, keys.textOr(K::SNMP_Agent_VER3_AUTHORITY, QString()));
+    }
+    if (applies(K::SNMP_Agent_VER3_AUTHORITY_MODE)) {
+        const QString mode = keys.textOr(K::SNMP_Agent_VER3_AUTHORITY_MODE, QString());
+        snmpFlags |= Authority_Mode_Index(mode) == 1 ? P::SnmpV3AuthSha : P::SnmpV3AuthMd5;
+    }
+    if (applies(K::SNMP_Agent_VER3_PRIVACY)) {
+        snmpFlags |= P::SnmpV3Privacy;
+        b.set(P::SNMP_Agent_VER3_PRIVACY, keys.textOr(K::SNMP_Agent_VER3_PRIVACY, QString()));
+    }
+    if (applies(K::SNMP_Agent_VER3_PRIVACY_MODE)) {
+        const QString mode = keys.textOr(K::SNMP_Agent_VER3_PRIVACY_MODE, QString());
+        snmpFlags |= Privacy_Mode_Index(mode) == 1 ? P::SnmpV3PrivAes : P::SnmpV3PrivDes;
     }
     b.set(P::SNMP_Agent_Flags, snmpFlags);
 }

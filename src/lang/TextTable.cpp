@@ -193,3 +193,9 @@ QString fillPattern(const QString &pattern, const QStringList &values)
     }
     return text;
 }
+
+QString rowMessage(const TextTable &texts, int rowText, int row, int ruleText,
+                   const QString &suffix)
+{
+    return texts.get(rowText) + QString::number(row) + texts.get(ruleText) + suffix;
+}

@@ -56,6 +56,12 @@ private:
     QHash<QString, QString> m_named;
 };
 
+// The message of a check that failed on one row of a list, as the S7comm and
+// SNMP checks show it: the text rowText ("Error row "), the row number, the
+// text ruleText of the rule, then suffix (the limit some rules append).
+QString rowMessage(const TextTable &texts, int rowText, int row, int ruleText,
+                   const QString &suffix = QString());
+
 // The built-in English text of one index (a single blank where none is set).
 QString defaultText(int index);
 

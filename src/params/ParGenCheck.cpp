@@ -46,13 +46,6 @@ bool gateOpen(Gate gate, const ParGenCheckInput &input)
     return true;
 }
 
-// A text that is not an integer counts as -1 and so fails.
-bool isOctetText(const QString &text)
-{
-    const qint32 value = parseNumber(text).value_or(-1);
-    return value >= 0 && value <= 255;
-}
-
 ParGenKey keyAt(ParGenKey first, int offset)
 {
     return ParGenKey(int(first) + offset);
@@ -85,7 +78,7 @@ std::optional<ParGenCheckFailure> checkParGenInput(const ParGenCheckInput &input
             continue;
         const std::array<QString, 4> &fields = input.*group.fields;
         for (int i = 0; i < 4; ++i) {
-            if (!isOctetText(fields[i])) {
+            if (!octetValue(fields[i])) {
                 const int index = group.firstMessage + i;
                 return ParGenCheckFailure{keyAt(group.firstKey, i), index, texts.get(index)};
             }

@@ -44,3 +44,32 @@ int parGenChoiceIndex(ParGenKey key, const QString &text)
         return 0;
     }
 }
+
+namespace {
+
+// The SNMPv3 keys and the lowest security level at which each applies.
+struct SnmpV3Key
+{
+    ParGenKey key;
+    int lowestLevel;
+};
+
+constexpr SnmpV3Key kSnmpV3Keys[] = {
+    {ParGenKey::SNMP_Agent_VER3_USER, 0},
+    {ParGenKey::SNMP_Agent_VER3_SECURITY_LEVEL, 0},
+    {ParGenKey::SNMP_Agent_VER3_AUTHORITY, 1},
+    {ParGenKey::SNMP_Agent_VER3_AUTHORITY_MODE, 1},
+    {ParGenKey::SNMP_Agent_VER3_PRIVACY, 2},
+    {ParGenKey::SNMP_Agent_VER3_PRIVACY_MODE, 2},
+};
+
+} // namespace
+
+bool snmpV3KeyApplies(ParGenKey key, bool version3, int securityLevel)
+{
+    for (const SnmpV3Key &v3 : kSnmpV3Keys) {
+        if (v3.key == key)
+            return version3 && securityLevel >= v3.lowestLevel;
+    }
+    return true;
+}

@@ -185,3 +185,12 @@ QStringList parGenChoiceItems(ParGenKey key);
 // Security_Level_Index, Authority_Mode_Index or Privacy_Mode_Index of the
 // text (trimmed, letter case ignored; unknown texts give 0). 0 for other keys.
 int parGenChoiceIndex(ParGenKey key, const QString &text);
+
+// Whether a key's value takes effect with these SNMP settings (version 3 on
+// or off, security level 0 "NoAuthority NoPrivacy", 1 "Authority NoPrivacy"
+// or 2 "Authority Privacy"): the SNMPv3 user and security level only with
+// version 3; the authentication key and mode also only at level 1 or 2; the
+// privacy key and mode only at level 2. Every other key always applies. The
+// editor shows exactly the rows whose keys apply, and the image compiler
+// stores exactly their values.
+bool snmpV3KeyApplies(ParGenKey key, bool version3, int securityLevel);

@@ -1,5 +1,6 @@
 #include "params/UParGen.h"
 
+#include "base/AddressEdit.h"
 #include "base/BrevantError.h"
 #include "base/CollapsiblePanel.h"
 #include "base/DialogStyle.h"
@@ -14,7 +15,6 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,11 +35,10 @@ namespace {
 constexpr int kClientWidth = 460;
 constexpr int kClientHeight = 700;
 constexpr int kOctetWidth = 46;
-constexpr int kDotWidth = 8;
-// Grid columns of a section: the label, then four octet edits with the
-// three dots between them, then the space right of them.
+// Grid columns of a section: the label, the field (an address, a list), then
+// the space right of it, which a text edit takes as well.
 constexpr int kFieldColumn = 1;
-constexpr int kFieldSpan = 8;
+constexpr int kFieldSpan = 2;
 
 QGridLayout *sectionGrid(CollapsiblePanel *panel)
 {
@@ -191,13 +190,17 @@ void TFParGen::buildEthernetConnection()
     grid->addWidget(CB_EthConn_Enable_DNS, 3, 0, 1, kFieldColumn + kFieldSpan);
 
     L_EthConn_Primary_DNS = label(body, "L_EthConn_Primary_DNS", 938);
-    E_EthConn_Pri_DNS_IP = octets(body, "E_EthConn_Pri_DNS_IP", ParGenKey::Eth_Conn_Primary_DNS1, 939);
-    addOctetRow(grid, 4, L_EthConn_Primary_DNS, E_EthConn_Pri_DNS_IP);
+    AddressEdit *primary =
+        address(body, "E_EthConn_Pri_DNS_IP", ParGenKey::Eth_Conn_Primary_DNS1, 939);
+    E_EthConn_Pri_DNS_IP = primary->octets();
+    addAddressRow(grid, 4, L_EthConn_Primary_DNS, primary);
     L_EthConn_Secondary_DNS = label(body, "L_EthConn_Secondary_DNS", 943);
-    E_EthConn_Sec_DNS_IP =
-        octets(body, "E_EthConn_Sec_DNS_IP", ParGenKey::Eth_Conn_Secondary_DNS1, 944);
-    addOctetRow(grid, 5, L_EthConn_Secondary_DNS, E_EthConn_Sec_DNS_IP);
-    addChain({&E_EthConn_Pri_DNS_IP, &E_EthConn_Sec_DNS_IP});
+    AddressEdit *secondary =
+        address(body, "E_EthConn_Sec_DNS_IP", ParGenKey::Eth_Conn_Secondary_DNS1, 944);
+    E_EthConn_Sec_DNS_IP = secondary->octets();
+    addAddressRow(grid, 5, L_EthConn_Secondary_DNS, secondary);
+    // The point in the fourth primary byte goes on to the secondary server.
+    primary->setNext(secondary);
 
     // The layout refresh follows both DHCP boxes (the DNS box changes no state).
     connect(CB_EthConn_En_DHCP_Cable, &QCheckBox::toggled, this, [this] { Move_GroupBoxs(); });
@@ -211,16 +214,22 @@ void TFParGen::buildS7Protocol()
     m_sectionGrids.push_back(grid);
 
     L_S7_Protocol_IP = label(body, "L_S7_Protocol_IP", 407);
-    E_S7_Protocol_IP = octets(body, "E_S7_Protocol_IP", ParGenKey::S7_Protocol_IP1, 408);
-    addOctetRow(grid, 0, L_S7_Protocol_IP, E_S7_Protocol_IP);
+    AddressEdit *ip = address(body, "E_S7_Protocol_IP", ParGenKey::S7_Protocol_IP1, 408);
+    E_S7_Protocol_IP = ip->octets();
+    addAddressRow(grid, 0, L_S7_Protocol_IP, ip);
     L_S7_Protocol_SM = label(body, "L_S7_Protocol_SM", 412);
-    E_S7_Protocol_SM = octets(body, "E_S7_Protocol_SM", ParGenKey::S7_Protocol_SM1, 413);
-    addOctetRow(grid, 1, L_S7_Protocol_SM, E_S7_Protocol_SM);
+    AddressEdit *mask = address(body, "E_S7_Protocol_SM", ParGenKey::S7_Protocol_SM1, 413);
+    E_S7_Protocol_SM = mask->octets();
+    addAddressRow(grid, 1, L_S7_Protocol_SM, mask);
     CB_S7_Protocol_En_GAT =
         checkBox(body, "CB_S7_Protocol_En_GAT", ParGenKey::S7_Protocol_EN_GAT, 417, 418);
-    E_S7_Protocol_GAT = octets(body, "E_S7_Protocol_GAT", ParGenKey::S7_Protocol_GAT1, 419);
-    addOctetRow(grid, 2, CB_S7_Protocol_En_GAT, E_S7_Protocol_GAT);
-    addChain({&E_S7_Protocol_IP, &E_S7_Protocol_SM, &E_S7_Protocol_GAT});
+    AddressEdit *gateway = address(body, "E_S7_Protocol_GAT", ParGenKey::S7_Protocol_GAT1, 419);
+    E_S7_Protocol_GAT = gateway->octets();
+    addAddressRow(grid, 2, CB_S7_Protocol_En_GAT, gateway);
+    // The point runs from the address into the mask and from the mask into
+    // the gateway, also while the gateway box is unchecked.
+    ip->setNext(mask);
+    mask->setNext(gateway);
 }
 
 void TFParGen::buildSnmpAgent()
@@ -231,15 +240,19 @@ void TFParGen::buildSnmpAgent()
     int row = 0;
 
     L_SNMP_Agent_IP = label(body, "L_SNMP_Agent_IP", 535);
-    E_SNMP_Agent_IP = octets(body, "E_SNMP_Agent_IP", ParGenKey::SNMP_Agent_IP1, 536);
-    addOctetRow(grid, row++, L_SNMP_Agent_IP, E_SNMP_Agent_IP);
+    AddressEdit *ip = address(body, "E_SNMP_Agent_IP", ParGenKey::SNMP_Agent_IP1, 536);
+    E_SNMP_Agent_IP = ip->octets();
+    addAddressRow(grid, row++, L_SNMP_Agent_IP, ip);
     L_SNMP_Agent_SM = label(body, "L_SNMP_Agent_SM", 540);
-    E_SNMP_Agent_SM = octets(body, "E_SNMP_Agent_SM", ParGenKey::SNMP_Agent_SM1, 541);
-    addOctetRow(grid, row++, L_SNMP_Agent_SM, E_SNMP_Agent_SM);
+    AddressEdit *mask = address(body, "E_SNMP_Agent_SM", ParGenKey::SNMP_Agent_SM1, 541);
+    E_SNMP_Agent_SM = mask->octets();
+    addAddressRow(grid, row++, L_SNMP_Agent_SM, mask);
     CB_SNMP_Agent_GAT = checkBox(body, "CB_SNMP_Agent_GAT", ParGenKey::SNMP_Agent_EN_GAT, 545, 546);
-    E_SNMP_Agent_GAT = octets(body, "E_SNMP_Agent_GAT", ParGenKey::SNMP_Agent_GAT1, 547);
-    addOctetRow(grid, row++, CB_SNMP_Agent_GAT, E_SNMP_Agent_GAT);
-    addChain({&E_SNMP_Agent_IP, &E_SNMP_Agent_SM, &E_SNMP_Agent_GAT});
+    AddressEdit *gateway = address(body, "E_SNMP_Agent_GAT", ParGenKey::SNMP_Agent_GAT1, 547);
+    E_SNMP_Agent_GAT = gateway->octets();
+    addAddressRow(grid, row++, CB_SNMP_Agent_GAT, gateway);
+    ip->setNext(mask);
+    mask->setNext(gateway);
 
     // A label and its control spanning the field columns: text edits take the
     // whole width, lists the width of an address.
@@ -322,6 +335,12 @@ QLineEdit *TFParGen::edit(QWidget *parent, const char *name, ParGenKey key, int 
 {
     auto *e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(name));
+    bindEdit(e, key, hint);
+    return e;
+}
+
+void TFParGen::bindEdit(QLineEdit *e, ParGenKey key, int hint)
+{
     const ParGenKeyInfo &info = parGenKeyInfo(key);
     if (info.limit > 0)
         e->setMaxLength(info.limit);
@@ -339,7 +358,6 @@ QLineEdit *TFParGen::edit(QWidget *parent, const char *name, ParGenKey key, int 
     m_bindings.push_back({key, e});
     // An octet edit has no visible text of its own: its hint names it.
     m_texts.push_back({e, -1, hint, info.form == ParGenForm::Octet});
-    return e;
 }
 
 QCheckBox *TFParGen::checkBox(QWidget *parent, const char *name, ParGenKey key, int caption,
@@ -365,47 +383,21 @@ QComboBox *TFParGen::list(QWidget *parent, const char *name, ParGenKey key, int 
     return c;
 }
 
-std::array<QLineEdit *, 4> TFParGen::octets(QWidget *parent, const char *name, ParGenKey first,
-                                            int firstHint)
+AddressEdit *TFParGen::address(QWidget *parent, const char *name, ParGenKey first,
+                              int firstHint)
 {
-    std::array<QLineEdit *, 4> fields{};
-    for (int i = 0; i < 4; ++i) {
-        const QByteArray fieldName = QByteArray(name) + QByteArray::number(i + 1);
-        fields[i] = edit(parent, fieldName.constData(), ParGenKey(int(first) + i), firstHint + i);
-        fields[i]->setFixedWidth(kOctetWidth);
-        fields[i]->setAlignment(Qt::AlignCenter);
-    }
-    return fields;
+    auto *a = new AddressEdit(QLatin1String(name), kOctetWidth, parent);
+    for (int i = 0; i < 4; ++i)
+        bindEdit(a->octet(i), ParGenKey(int(first) + i), firstHint + i);
+    return a;
 }
 
-void TFParGen::addOctetRow(QGridLayout *grid, int row, QWidget *lead,
-                           const std::array<QLineEdit *, 4> &fields)
+void TFParGen::addAddressRow(QGridLayout *grid, int row, QWidget *lead, AddressEdit *address)
 {
     if (auto *l = qobject_cast<QLabel *>(lead))
-        l->setBuddy(fields[0]);
+        l->setBuddy(address->octet(0));
     grid->addWidget(lead, row, 0);
-    for (int i = 0; i < 4; ++i) {
-        grid->addWidget(fields[i], row, kFieldColumn + 2 * i);
-        if (i < 3) {
-            auto *dot = new QLabel(QStringLiteral("."), fields[i]->parentWidget());
-            dot->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
-            dot->setFixedWidth(kDotWidth);
-            grid->addWidget(dot, row, kFieldColumn + 2 * i + 1);
-        }
-    }
-}
-
-void TFParGen::addChain(std::initializer_list<const std::array<QLineEdit *, 4> *> groups)
-{
-    QLineEdit *previous = nullptr;
-    for (const std::array<QLineEdit *, 4> *group : groups) {
-        for (QLineEdit *field : *group) {
-            if (previous)
-                m_nextOctet.insert(previous, field);
-            previous = field;
-        }
-    }
-    m_nextOctet.insert(previous, nullptr);
+    grid->addWidget(address, row, kFieldColumn, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 void TFParGen::Order_TAB_Panels()
@@ -453,7 +445,7 @@ void TFParGen::fitTextsToWidth()
     const QMargins stack = CPG->widget()->layout()->contentsMargins();
     const int section = kClientWidth - 2 * CPG->frameWidth() - scrollBar - stack.left()
         - stack.right() - grid->contentsMargins().left() - grid->contentsMargins().right();
-    const int address = 4 * kOctetWidth + 3 * kDotWidth + 7 * grid->horizontalSpacing();
+    const int address = AddressEdit::rowWidth(kOctetWidth) + grid->horizontalSpacing();
     int column = 0;
     for (QLabel *l : m_labelColumn)
         column = std::max(column, l->fontMetrics().horizontalAdvance(l->text()) + 2);
@@ -524,16 +516,21 @@ void TFParGen::RePosition_Object_S7_Protocol()
 
 void TFParGen::RePosition_Object_SNMP_Agent()
 {
+    // A row is shown exactly while its key takes effect in the device.
     const bool version3 = CB_SNMP_Agent_Version3->isChecked();
     const int level = CB_SNMP_Agent_SecurityLevel->currentIndex();
-    showRow(L_SNMP_Agent_User, E_SNMP_Agent_User, version3);
-    showRow(L_SNMP_Agent_SecurityLevel, CB_SNMP_Agent_SecurityLevel, version3);
-    const bool authority = version3 && level >= 1;
-    showRow(L_SNMP_Agent_Authority, E_SNMP_Agent_Authority, authority);
-    showRow(L_SNMP_Agent_AuthorityMode, CB_SNMP_Agent_AuthorityMode, authority);
-    const bool privacy = version3 && level == 2;
-    showRow(L_SNMP_Agent_Privacy, E_SNMP_Agent_Privacy, privacy);
-    showRow(L_SNMP_Agent_PrivacyMode, CB_SNMP_Agent_PrivacyMode, privacy);
+    const auto row = [version3, level](QLabel *label, QWidget *control, ParGenKey key) {
+        showRow(label, control, snmpV3KeyApplies(key, version3, level));
+    };
+    row(L_SNMP_Agent_User, E_SNMP_Agent_User, ParGenKey::SNMP_Agent_VER3_USER);
+    row(L_SNMP_Agent_SecurityLevel, CB_SNMP_Agent_SecurityLevel,
+        ParGenKey::SNMP_Agent_VER3_SECURITY_LEVEL);
+    row(L_SNMP_Agent_Authority, E_SNMP_Agent_Authority, ParGenKey::SNMP_Agent_VER3_AUTHORITY);
+    row(L_SNMP_Agent_AuthorityMode, CB_SNMP_Agent_AuthorityMode,
+        ParGenKey::SNMP_Agent_VER3_AUTHORITY_MODE);
+    row(L_SNMP_Agent_Privacy, E_SNMP_Agent_Privacy, ParGenKey::SNMP_Agent_VER3_PRIVACY);
+    row(L_SNMP_Agent_PrivacyMode, CB_SNMP_Agent_PrivacyMode,
+        ParGenKey::SNMP_Agent_VER3_PRIVACY_MODE);
 
     // The gateway box stays usable under DHCP; only the addresses follow it.
     const bool manual = !CB_EthConn_En_DHCP_Cable->isChecked();
@@ -630,16 +627,6 @@ void TFParGen::Btn_OKClick()
     accept();
 }
 
-bool TFParGen::KeyPress(QLineEdit *field, QKeyEvent *event)
-{
-    if (event->text() != QLatin1String("."))
-        return false;
-    QLineEdit *next = m_nextOctet.value(field);
-    if (next && next->isVisible() && next->isEnabled())
-        next->setFocus(Qt::TabFocusReason);
-    return true;
-}
-
 void TFParGen::FormMouseWheel(QWheelEvent *event)
 {
     const int lines = QApplication::wheelScrollLines();
@@ -652,11 +639,7 @@ void TFParGen::FormMouseWheel(QWheelEvent *event)
 
 bool TFParGen::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        auto *field = qobject_cast<QLineEdit *>(watched);
-        if (field && m_nextOctet.contains(field))
-            return KeyPress(field, static_cast<QKeyEvent *>(event));
-    } else if (event->type() == QEvent::Wheel) {
+    if (event->type() == QEvent::Wheel) {
         auto *wheel = static_cast<QWheelEvent *>(event);
         // A sideways wheel has no vertical meaning; leave it to the toolkit.
         if (wheel->angleDelta().y() != 0) {

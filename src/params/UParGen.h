@@ -4,16 +4,15 @@
 #include "params/ParGenKeys.h"
 
 #include <QDialog>
-#include <QHash>
 
 #include <array>
 #include <vector>
 
+class AddressEdit;
 class CollapsiblePanel;
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
-class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -57,10 +56,6 @@ public:
     void RePosition_Object_SNMP_Agent();
     void Set_Lang();
 
-    // The dot key of an octet field: moves the focus to the next field of the
-    // field's chain when that field can take it; the point is never inserted.
-    // Returns true when the key was consumed.
-    bool KeyPress(QLineEdit *field, QKeyEvent *event);
     // Scrolls the panel group by the system's wheel-scroll lines.
     void FormMouseWheel(QWheelEvent *event);
 
@@ -163,11 +158,12 @@ private:
     QLineEdit *edit(QWidget *parent, const char *name, ParGenKey key, int hint);
     QCheckBox *checkBox(QWidget *parent, const char *name, ParGenKey key, int caption, int hint);
     QComboBox *list(QWidget *parent, const char *name, ParGenKey key, int hint);
-    std::array<QLineEdit *, 4> octets(QWidget *parent, const char *name, ParGenKey first,
-                                      int firstHint);
-    void addOctetRow(QGridLayout *grid, int row, QWidget *lead,
-                     const std::array<QLineEdit *, 4> &fields);
-    void addChain(std::initializer_list<const std::array<QLineEdit *, 4> *> groups);
+    // Binds an edit to its key: length limit, lower case, texts.
+    void bindEdit(QLineEdit *e, ParGenKey key, int hint);
+    // The four octet edits of an address, named name1 to name4, bound to the
+    // keys from first on; the "." key moves through them (AddressEdit).
+    AddressEdit *address(QWidget *parent, const char *name, ParGenKey first, int firstHint);
+    void addAddressRow(QGridLayout *grid, int row, QWidget *lead, AddressEdit *address);
     // Sizes the label column to its texts and wraps the check-box captions
     // that would not fit the fixed width.
     void fitTextsToWidth();
@@ -177,6 +173,4 @@ private:
     std::vector<Texts> m_texts;
     std::vector<QLabel *> m_labelColumn;
     std::vector<QGridLayout *> m_sectionGrids;
-    // Next field of each octet field's dot-key chain (nullptr for the last).
-    QHash<QLineEdit *, QLineEdit *> m_nextOctet;
 };

@@ -26,26 +26,19 @@ DocumentPaths documentPaths(const QString &folder);
 // (documentPaths).
 void Set_Files(Shell &shell);
 
-// True when name may be used as a configuration folder on every system: not
-// empty, no leading dot (no "." or "..", no hidden folder that the open
-// dialog would never list), no "/" or "\", none of the characters Windows
-// forbids (< > : " | ? * and control characters), no trailing dot or blank,
-// and not a reserved device name (CON, PRN, AUX, NUL, COM1-9, LPT1-9, also
-// with an extension).
-bool isSafeName(const QString &name);
-
 // Creates the configuration name under ProjectsRoot with its bin folder and
 // makes it active (ProjectName, ProjectDir, Set_Files). Returns 0 on success,
 // else the index of the message to show: 107 empty name, 106 a folder of that
-// name exists (letter case ignored), 105 the name cannot be a folder.
+// name exists (sameName), 105 the name cannot be a folder (isPortableName, or
+// the file system refuses it).
 int createConfiguration(Shell &shell, const QString &name);
 
 // The configuration folders under root in the order the file system lists
 // them (hidden folders, "." and ".." excluded).
 QStringList Load_Existing_Configuration(const QString &root);
 
-// The index of name in list, comparing with ASCII letters upper-cased; -1 when
-// absent.
+// The index of the first entry of list that names the same configuration as
+// name (sameName); -1 when absent.
 int Search_Open_Conf(const QStringList &list, const QString &name);
 
 // The active configuration's name as the part of ProjectDir after

@@ -36,10 +36,9 @@ constexpr RuleText kRuleText[15] = {
 constexpr int kErrorRowText = 1270;
 constexpr int kPositionRule = 14;
 
-// A cell read as a number; text that is not a number counts as -1.
 qint32 number(const GridTable &grid, int row, int column)
 {
-    return parseNumber(grid.cell(row, column)).value_or(-1);
+    return textAsNumber(grid.cell(row, column));
 }
 
 bool inRange(qint32 value, qint32 low, qint32 high)
@@ -62,10 +61,8 @@ AccessFault fault(AccessList list, int row, int column, int rule, const TextTabl
     f.column = column;
     f.rule = rule;
     f.messageIndex = list == AccessList::S7Read ? t.read : t.write;
-    f.message = texts.get(kErrorRowText) + QString::number(row)
-                + texts.get(f.messageIndex);
-    if (rule == kPositionRule)
-        f.message += QString::number(positionLimit);
+    f.message = rowMessage(texts, kErrorRowText, row, f.messageIndex,
+                           rule == kPositionRule ? QString::number(positionLimit) : QString());
     return f;
 }
 

@@ -1,5 +1,7 @@
 #include "shell/Shell.h"
 
+#include "base/PortableNames.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -15,25 +17,14 @@ void ShellSetup::prepareDirectories(Shell &shell, const QString &exeDir)
     }
 }
 
-bool ShellSetup::isLanguageName(const QString &name)
-{
-    // The name comes from Brevant.xml, which anyone may edit: it names a file
-    // in LanguageDir and never a path ("../x", "/tmp/x", "C:\\x").
-    if (name.isEmpty() || name.startsWith(u'.'))
-        return false;
-    for (const QChar c : name) {
-        if (c == u'/' || c == u'\\' || c == u':' || c.unicode() < 0x20)
-            return false;
-    }
-    return true;
-}
-
 void ShellSetup::loadLanguage(Shell &shell)
 {
     shell.TextTable.buildDefault();
     const QDir dir(shell.LanguageDir);
     const QString chosen = dir.filePath(shell.LanguageName + QStringLiteral(".lng"));
-    if (isLanguageName(shell.LanguageName) && QFileInfo(chosen).isFile()) {
+    // The name comes from Brevant.xml, which anyone may edit: it names a file
+    // in LanguageDir by the rule of every name that becomes a folder entry.
+    if (isPortableName(shell.LanguageName) && QFileInfo(chosen).isFile()) {
         shell.TextTable.loadLanguageFile(chosen);
         return;
     }

@@ -69,14 +69,10 @@ namespace ShellSetup {
 // creating each missing folder one level deep; a failure is ignored.
 void prepareDirectories(Shell &shell, const QString &exeDir);
 
-// True when name can name a language file in LanguageDir: not empty, not
-// starting with a dot, no path separator, drive colon or control character.
-bool isLanguageName(const QString &name);
-
 // Builds the default texts, then applies LanguageDir/<LanguageName>.lng; when
-// that file is missing, is not a regular file, or LanguageName is not a
-// language name, LanguageName becomes "English" and English.lng is applied if
-// present.
+// that file is missing, is not a regular file, or LanguageName is refused by
+// isPortableName (so it never names a path: "../x", "/tmp/x", "C:\\x"),
+// LanguageName becomes "English" and English.lng is applied if present.
 void loadLanguage(Shell &shell);
 
 } // namespace ShellSetup

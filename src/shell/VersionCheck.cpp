@@ -25,8 +25,7 @@ int VersionCheck::Conv_Version(const QString &Ver_str)
     if (part.size() < 5)
         return -1;
     const QString digits = QString(part.at(0)) + part.at(2) + part.at(3) + part.at(4);
-    const auto value = parseNumber(digits);
-    return value ? *value : -1;
+    return textAsNumber(digits);
 }
 
 bool VersionCheck::isNewer(const QString &reply, const QString &ownVersion)

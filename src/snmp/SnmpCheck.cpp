@@ -12,16 +12,12 @@
 
 namespace {
 
+// "Error row ", the start of every row fault's message.
+constexpr int kErrorRowText = 2260;
+
 bool isAsciiAlnum(QChar c)
 {
     return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
-}
-
-// A number read from an untrimmed cell; a non-number counts as -1.
-qint64 cellNumber(const QString &text)
-{
-    const auto v = parseNumber(text);
-    return v ? *v : -1;
 }
 
 bool blank(const QString &text)
@@ -52,7 +48,7 @@ RowFault checkReadRow(const GridTable &g, int r, QList<DescEntry> &descs)
     if (blank(g.cell(r, Type)))
         return {Type, 2261};
     if (isEnabledMark(g.cell(r, On_Timer))) {
-        const qint64 t = cellNumber(g.cell(r, Time));
+        const qint32 t = textAsNumber(g.cell(r, Time));
         if (t < 1 || t > 1000000000)
             return {Time, 2262};
     }
@@ -62,7 +58,7 @@ RowFault checkReadRow(const GridTable &g, int r, QList<DescEntry> &descs)
         return {Bit, 2264};
     if (!isInt && trimBlank(g.cell(r, Bit)) != QLatin1String("0"))
         return {Bit, 2265};
-    const qint64 bits = cellNumber(g.cell(r, NumBits));
+    const qint32 bits = textAsNumber(g.cell(r, NumBits));
     if (isInt && (bits < 1 || bits > 64))
         return {NumBits, 2266};
     if (!isInt && (bits < 1 || bits > 16))
@@ -92,7 +88,7 @@ RowFault checkWriteRow(const GridTable &g, int r, QList<DescEntry> &descs)
         return {Bit, 2271};
     if (!isInt && trimBlank(g.cell(r, Bit)) != QLatin1String("0"))
         return {Bit, 2272};
-    const qint64 bits = cellNumber(g.cell(r, NumBits));
+    const qint32 bits = textAsNumber(g.cell(r, NumBits));
     if (isInt && (bits < 1 || bits > 64))
         return {NumBits, 2273};
     if (!isInt && (bits < 1 || bits > 16))
@@ -124,7 +120,7 @@ std::optional<AccessFault> checkList(const GridTable &grid, AccessList which,
             fault.row = r;
             fault.column = f.column;
             fault.messageIndex = f.messageIndex;
-            fault.message = texts.get(2260) + QString::number(r) + texts.get(f.messageIndex);
+            fault.message = rowMessage(texts, kErrorRowText, r, f.messageIndex);
             return fault;
         }
     }

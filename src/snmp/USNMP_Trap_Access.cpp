@@ -70,8 +70,6 @@ bool TFSNMP_Trap_Access::FormShow()
         return false;
     }
     // The page last shown stays active.
-    NByte_IN = SnmpDataArrayBytes;
-    NByte_OUT = SnmpDataArrayBytes;
     showLists(read, write);
     return true;
 }

@@ -3,7 +3,6 @@
 #include "grid/AccessListDialog.h"
 
 #include <QStringList>
-#include <QtGlobal>
 
 class GridView;
 
@@ -38,9 +37,6 @@ public:
     // Header hints of columns 1.. of each grid, filled by Set_Lang.
     QStringList Hint_SNMP_Read;
     QStringList Hint_SNMP_Write;
-    // Sizes of the converter's internal data array that bound Position.
-    qint32 NByte_IN = SnmpDataArrayBytes;
-    qint32 NByte_OUT = SnmpDataArrayBytes;
 
 protected:
     void changeEvent(QEvent *event) override;

@@ -3,6 +3,7 @@
 #include "base/BrevantError.h"
 #include "base/DocumentFiles.h"
 #include "base/UComon.h"
+#include "project/ProjectFiles.h"
 
 #include <QDir>
 
@@ -88,8 +89,11 @@ QDomDocument buildUpdateFile(const UpdateRequest &request)
 {
     const QString firmware =
         QDir(request.masterDir).filePath(QLatin1String(FirmwareFileName));
-    const QString bank1 = QDir(request.projectDir).filePath(QStringLiteral("bin/bank1.bin"));
-    const QString bank2 = QDir(request.projectDir).filePath(QStringLiteral("bin/bank2.bin"));
+    const QString images = QLatin1String(ProjectFiles::ImageDirName) + QLatin1Char('/');
+    const QString bank1 =
+        QDir(request.projectDir).filePath(images + QLatin1String(ProjectFiles::Bank1FileName));
+    const QString bank2 =
+        QDir(request.projectDir).filePath(images + QLatin1String(ProjectFiles::Bank2FileName));
     const QString file = QLatin1String(UpdateFileName);
     requireXmlText(file, QStringLiteral("the device address"), request.deviceAddress);
     for (const QString &path : {firmware, bank1, bank2})

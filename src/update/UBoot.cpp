@@ -1,5 +1,6 @@
 #include "update/UBoot.h"
 
+#include "base/AddressEdit.h"
 #include "base/BrevantError.h"
 #include "base/DialogStyle.h"
 #include "base/ProgramLauncher.h"
@@ -15,7 +16,6 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -51,23 +51,7 @@ constexpr int kUpdateHint = 1035;
 constexpr int kDeviceNotFound = 1036;
 constexpr int kCheckAddress = 1037;
 
-QLineEdit *octetEdit(QWidget *parent, const char *name)
-{
-    auto *e = new QLineEdit(QStringLiteral("0"), parent);
-    e->setObjectName(QLatin1String(name));
-    e->setAlignment(Qt::AlignCenter);
-    e->setFixedWidth(56);
-    return e;
-}
-
-QLabel *dotLabel(QWidget *parent)
-{
-    auto *l = new QLabel(QStringLiteral("."), parent);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    return l;
-}
+constexpr int kOctetWidth = 56;
 
 } // namespace
 
@@ -86,10 +70,15 @@ TFBoot::TFBoot(Shell &shell, QWidget *parent)
 
     L_IP_Address = new QLabel(this);
     L_IP_Address->setObjectName(QStringLiteral("L_IP_Address"));
-    E_IP1 = octetEdit(this, "E_IP1");
-    E_IP2 = octetEdit(this, "E_IP2");
-    E_IP3 = octetEdit(this, "E_IP3");
-    E_IP4 = octetEdit(this, "E_IP4");
+    // The "." key moves from E_IP1 to E_IP4 and is never typed; E_IP4 keeps
+    // the focus.
+    m_address = new AddressEdit(QStringLiteral("E_IP"), kOctetWidth, this);
+    E_IP1 = m_address->octet(0);
+    E_IP2 = m_address->octet(1);
+    E_IP3 = m_address->octet(2);
+    E_IP4 = m_address->octet(3);
+    for (QLineEdit *e : {E_IP1, E_IP2, E_IP3, E_IP4})
+        e->setText(QStringLiteral("0"));
     L_IP_Address->setBuddy(E_IP1);
 
     L_Update_Option = new QLabel(this);
@@ -109,22 +98,10 @@ TFBoot::TFBoot(Shell &shell, QWidget *parent)
     Btn_Cancel->setAutoDefault(false);
     Btn_Update->setAutoDefault(false);
 
-    for (QLineEdit *e : {E_IP1, E_IP2, E_IP3, E_IP4})
-        e->installEventFilter(this);
     connect(Btn_Cancel, &QPushButton::clicked, this, &TFBoot::reject);
     connect(Btn_Update, &QPushButton::clicked, this, [this] { Btn_UpdateClick(); });
 
     // Four bands from the top: title, address, options, buttons.
-    auto *address = new QHBoxLayout;
-    address->addWidget(E_IP1);
-    address->addWidget(dotLabel(this));
-    address->addWidget(E_IP2);
-    address->addWidget(dotLabel(this));
-    address->addWidget(E_IP3);
-    address->addWidget(dotLabel(this));
-    address->addWidget(E_IP4);
-    address->addStretch(1);
-
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(Btn_Cancel);
@@ -139,7 +116,7 @@ TFBoot::TFBoot(Shell &shell, QWidget *parent)
     layout->addWidget(L_SW_Desc);
     layout->addSpacing(14);
     layout->addWidget(L_IP_Address);
-    layout->addLayout(address);
+    layout->addWidget(m_address, 0, Qt::AlignLeft);
     layout->addSpacing(14);
     layout->addWidget(L_Update_Option);
     layout->addWidget(CB_Update_Options);
@@ -203,29 +180,9 @@ void TFBoot::FormShow()
         E_IP1->setFocus();
 }
 
-bool TFBoot::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent *>(event)->text() == QLatin1String(".")) {
-        // The dot is never typed into an address edit; in the first three it
-        // moves on to the next one.
-        QLineEdit *next = nullptr;
-        if (watched == E_IP1)
-            next = E_IP2;
-        else if (watched == E_IP2)
-            next = E_IP3;
-        else if (watched == E_IP3)
-            next = E_IP4;
-        if (next && next->isEnabled() && next->isVisible())
-            next->setFocus(Qt::TabFocusReason);
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 QString TFBoot::addressText() const
 {
-    return QStringList{E_IP1->text(), E_IP2->text(), E_IP3->text(), E_IP4->text()}.join(u'.');
+    return m_address->text();
 }
 
 void TFBoot::setBusy(bool busy)

@@ -6,6 +6,7 @@
 
 #include <optional>
 
+class AddressEdit;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -39,8 +40,6 @@ public:
     // The four edit texts joined by "." (as typed).
     QString addressText() const;
 
-    // 1: update over Ethernet, the only mode this dialog has.
-    int Form_Type = 1;
     // 0: no reply event yet; 1: the latest request was answered; 2: it was not.
     int ping_res = 0;
 
@@ -62,7 +61,6 @@ public slots:
     void reject() override;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
@@ -70,6 +68,8 @@ private:
     void setBusy(bool busy);
 
     Shell &m_shell;
+    // Holds E_IP1 to E_IP4.
+    AddressEdit *m_address = nullptr;
     bool m_busy = false;
     // Why the latest Send_Ping could not ask the device, when it could not.
     std::optional<IcmpError::Kind> m_pingFailure;

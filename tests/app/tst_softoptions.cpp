@@ -184,11 +184,15 @@ void TestSoftOptions::flagPictures()
     QFile(p.path("LANGUAGE/Locked.lng")).setPermissions(QFileDevice::ReadOwner);
     QVERIFY(QDir().mkpath(p.path("LANGUAGE/Folder.lng")));
     p.language(QStringLiteral("notes.txt"));
+    // Names no language may carry: choosing them would load English instead.
+    p.language(QStringLiteral("Aux.lng"));
+    p.language(QStringLiteral("why?.lng"));
     writeFlag(p.path("LANGUAGE/Deutsch.bmp"), Qt::yellow);
 
     TFSoftOptions *o = p.options;
     o->FormShow();
-    // Sorted without regard to case; read-only files and folders are left out.
+    // Sorted without regard to case; read-only files, folders and refused
+    // names are left out.
     QCOMPARE(o->SL_Languages,
              (QStringList{"Deutsch.lng", "Espanol.lng", "italiano.lng"}));
     QCOMPARE(shownSlots(o), (QStringList{"Deutsch", "Espanol", "italiano"}));

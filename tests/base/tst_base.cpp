@@ -23,8 +23,12 @@ class TestBase : public QObject
 private slots:
     void parseNumber_data();
     void parseNumber();
+    void textAsNumber_data();
+    void textAsNumber();
     void asciiUpper_data();
     void asciiUpper();
+    void octetRule_data();
+    void octetRule();
     void splitIpText_data();
     void splitIpText();
     void ipTextToBytes_data();
@@ -84,6 +88,21 @@ void TestBase::parseNumber()
         QCOMPARE(*n, value);
 }
 
+// The checks read a cell as parseNumber does, a text that is not a number
+// counting as -1 (below every range they test).
+void TestBase::textAsNumber_data()
+{
+    parseNumber_data();
+}
+
+void TestBase::textAsNumber()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QFETCH(int, value);
+    QCOMPARE(::textAsNumber(text), valid ? value : -1);
+}
+
 void TestBase::asciiUpper_data()
 {
     QTest::addColumn<QString>("text");
@@ -100,6 +119,50 @@ void TestBase::asciiUpper()
     QFETCH(QString, text);
     QFETCH(QString, upper);
     QCOMPARE(::asciiUpper(text), upper);
+}
+
+// One octet rule for every octet field and both IP-text functions: the
+// whole text is an integer from 0 to 255.
+void TestBase::octetRule_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("value"); // -1: not a valid octet
+
+    QTest::newRow("zero") << "0" << 0;
+    QTest::newRow("largest") << "255" << 255;
+    QTest::newRow("leading zeros") << "007" << 7;
+    QTest::newRow("plus sign") << "+7" << 7;
+    QTest::newRow("minus zero") << "-0" << 0;
+    QTest::newRow("one above") << "256" << -1;
+    QTest::newRow("negative") << "-1" << -1;
+    QTest::newRow("beyond 32 bits") << "4294967297" << -1;
+    QTest::newRow("empty") << "" << -1;
+    QTest::newRow("letters") << "abc" << -1;
+    QTest::newRow("hex") << "0x1F" << -1;
+    QTest::newRow("exponent") << "1e2" << -1;
+    QTest::newRow("blank after the digits") << "12 " << -1;
+}
+
+void TestBase::octetRule()
+{
+    QFETCH(QString, text);
+    QFETCH(int, value);
+    const bool valid = value >= 0;
+
+    const std::optional<quint8> octet = octetValue(text);
+    QCOMPARE(octet.has_value(), valid);
+    if (valid)
+        QCOMPARE(int(*octet), value);
+
+    // The fourth part of an address: IP_Text_To_Bytes takes it untrimmed.
+    std::array<quint8, 4> bytes{9, 9, 9, 9};
+    QCOMPARE(IP_Text_To_Bytes(QStringLiteral("1.2.3.") + text, bytes), valid);
+    QCOMPARE(int(bytes[3]), valid ? value : 0);
+
+    // Split_IP_Text trims each part first, so a trailing blank passes there.
+    std::array<QString, 4> parts;
+    QCOMPARE(Split_IP_Text(QStringLiteral("1.2.3.") + text, parts),
+             octetValue(trimBlank(text)).has_value());
 }
 
 void TestBase::splitIpText_data()

@@ -190,6 +190,8 @@ private slots:
     void checks();
     void checkFile_data();
     void checkFile();
+    void snmpV3KeysApply_data();
+    void snmpV3KeysApply();
 };
 
 // Guards the one key table against a wrong order, name, form default or limit.
@@ -800,6 +802,49 @@ void TestParams::checkFile()
         }
         QVERIFY(checkParGenFile(path, translated).startsWith(QLatin1String("translated ")));
     }
+}
+
+// Which SNMPv3 keys take effect at which security level: the editor shows
+// these rows and the compiler stores these values, so a slip here would show
+// a field the device ignores or drop one it uses.
+void TestParams::snmpV3KeysApply_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("version3");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<bool>("applies");
+
+    const auto row = [](const char *name, ParGenKey key, bool v3, int level, bool applies) {
+        QTest::newRow(name) << int(key) << v3 << level << applies;
+    };
+    using K = ParGenKey;
+    row("user, version 3 off", K::SNMP_Agent_VER3_USER, false, 2, false);
+    row("user, level 0", K::SNMP_Agent_VER3_USER, true, 0, true);
+    row("security level, version 3 off", K::SNMP_Agent_VER3_SECURITY_LEVEL, false, 0, false);
+    row("security level, level 0", K::SNMP_Agent_VER3_SECURITY_LEVEL, true, 0, true);
+    row("authentication key, level 0", K::SNMP_Agent_VER3_AUTHORITY, true, 0, false);
+    row("authentication key, level 1", K::SNMP_Agent_VER3_AUTHORITY, true, 1, true);
+    row("authentication key, level 2", K::SNMP_Agent_VER3_AUTHORITY, true, 2, true);
+    row("authentication key, version 3 off", K::SNMP_Agent_VER3_AUTHORITY, false, 2, false);
+    row("authentication mode, level 0", K::SNMP_Agent_VER3_AUTHORITY_MODE, true, 0, false);
+    row("authentication mode, level 1", K::SNMP_Agent_VER3_AUTHORITY_MODE, true, 1, true);
+    row("privacy key, level 1", K::SNMP_Agent_VER3_PRIVACY, true, 1, false);
+    row("privacy key, level 2", K::SNMP_Agent_VER3_PRIVACY, true, 2, true);
+    row("privacy key, version 3 off", K::SNMP_Agent_VER3_PRIVACY, false, 2, false);
+    row("privacy mode, level 1", K::SNMP_Agent_VER3_PRIVACY_MODE, true, 1, false);
+    row("privacy mode, level 2", K::SNMP_Agent_VER3_PRIVACY_MODE, true, 2, true);
+    row("version 3 flag itself", K::SNMP_Agent_VERSION3, false, 0, true);
+    row("contact, version 3 off", K::SNMP_Agent_Contact, false, 0, true);
+    row("S7 address", K::S7_Protocol_IP1, false, 0, true);
+}
+
+void TestParams::snmpV3KeysApply()
+{
+    QFETCH(int, key);
+    QFETCH(bool, version3);
+    QFETCH(int, level);
+    QFETCH(bool, applies);
+    QCOMPARE(snmpV3KeyApplies(ParGenKey(key), version3, level), applies);
 }
 
 QTEST_GUILESS_MAIN(TestParams)

@@ -1,6 +1,10 @@
 // The project store: which names become configurations, and finding them
-// again the way the open dialog lists and searches them.
+// again the way the open dialog lists and searches them; the one name rule
+// and the one name comparison that configurations and languages share.
 
+#include "TestFiles.h"
+
+#include "base/PortableNames.h"
 #include "project/ProjectStore.h"
 #include "shell/Shell.h"
 
@@ -39,6 +43,10 @@ private slots:
     void loadExistingConfiguration();
     void searchOpenConf_data();
     void searchOpenConf();
+    void namesRefusedAlike_data();
+    void namesRefusedAlike();
+    void namesComparedAlike_data();
+    void namesComparedAlike();
 };
 
 void TestProject::createdNamesAreListed_data()
@@ -118,6 +126,80 @@ void TestProject::searchOpenConf()
     const QStringList list{QStringLiteral("Alpha"), QStringLiteral("beta"),
                            QStringLiteral("Straße"), QStringLiteral("alpha")};
     QCOMPARE(ProjectStore::Search_Open_Conf(list, name), index);
+}
+
+void TestProject::namesRefusedAlike_data()
+{
+    QTest::addColumn<QString>("name");
+
+    // Names a language could carry while a configuration could not: the
+    // characters Windows forbids, its device names, a trailing dot or blank.
+    QTest::newRow("less than") << QStringLiteral("a<b");
+    QTest::newRow("greater than") << QStringLiteral("a>b");
+    QTest::newRow("quote") << QStringLiteral("say \"hi\"");
+    QTest::newRow("bar") << QStringLiteral("a|b");
+    QTest::newRow("question mark") << QStringLiteral("why?");
+    QTest::newRow("star") << QStringLiteral("all*");
+    QTest::newRow("device name") << QStringLiteral("CON");
+    QTest::newRow("device name in lower case") << QStringLiteral("nul");
+    QTest::newRow("device name with extension") << QStringLiteral("Com1.txt");
+    QTest::newRow("device name, blank before the extension") << QStringLiteral("lpt9 .x");
+    QTest::newRow("trailing dot") << QStringLiteral("plant.");
+    QTest::newRow("trailing blank") << QStringLiteral("plant ");
+}
+
+// One rule decides which names become a folder entry: a name refused as a
+// configuration is refused as a language too (the two were checked by two
+// rules, and a language file could carry a name no configuration could).
+void TestProject::namesRefusedAlike()
+{
+    QFETCH(QString, name);
+    QVERIFY(!isPortableName(name));
+
+    Store s;
+    QCOMPARE(ProjectStore::createConfiguration(s.shell, name), 105);
+    QCOMPARE(s.projectsEntries(), QStringList());
+    QVERIFY(s.shell.ProjectDir.isEmpty());
+
+    // The language file exists (this system allows the name), yet it is
+    // never read: the language falls back to English.
+    const QDir lang(s.shell.LanguageDir);
+    writeFileBytes(lang.filePath(QStringLiteral("English.lng")), "STR 12 = Info EN\n");
+    writeFileBytes(lang.filePath(name + QStringLiteral(".lng")), "STR 12 = REFUSED\n");
+    s.shell.LanguageName = name;
+    ShellSetup::loadLanguage(s.shell);
+    QCOMPARE(s.shell.TextTable.get(12), QStringLiteral("Info EN"));
+    QCOMPARE(s.shell.LanguageName, QStringLiteral("English"));
+}
+
+void TestProject::namesComparedAlike_data()
+{
+    QTest::addColumn<QString>("existing");
+    QTest::addColumn<QString>("typed");
+
+    // Names that differ only in the case of letters outside ASCII: creating
+    // one found the other, while the open dialog's search did not.
+    QTest::newRow("umlaut") << QStringLiteral("über") << QStringLiteral("Über");
+    QTest::newRow("accents") << QStringLiteral("été") << QStringLiteral("ÉTÉ");
+    QTest::newRow("greek") << QStringLiteral("ωmega") << QStringLiteral("Ωmega");
+    QTest::newRow("ascii") << QStringLiteral("myconf") << QStringLiteral("MyConf");
+}
+
+// One comparison decides whether two names are the same configuration: the
+// store refuses to create a second folder for it, and the open dialog finds
+// the existing one under the other spelling.
+void TestProject::namesComparedAlike()
+{
+    QFETCH(QString, existing);
+    QFETCH(QString, typed);
+    QVERIFY(sameName(existing, typed));
+
+    Store s;
+    QVERIFY(QDir(s.shell.ProjectsRoot).mkdir(existing));
+    QCOMPARE(ProjectStore::createConfiguration(s.shell, typed), 106);
+    QCOMPARE(s.projectsEntries(), QStringList{existing});
+    const QStringList listed = ProjectStore::Load_Existing_Configuration(s.shell.ProjectsRoot);
+    QCOMPARE(ProjectStore::Search_Open_Conf(listed, typed), 0);
 }
 
 QTEST_MAIN(TestProject)

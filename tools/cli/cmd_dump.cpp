@@ -5,6 +5,7 @@
 #include "image/AccessEntries.h"
 #include "image/ImageDump.h"
 #include "image/ParameterBlock.h"
+#include "project/ProjectFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -18,11 +19,12 @@ namespace {
 
 BrevantError wrongSize(const QString &path, qint64 size)
 {
-    return BrevantError(QStringLiteral("%1: %2 bytes; a bank1.bin holds %3 bytes, a bank2.bin %4")
-                            .arg(displayPath(path))
-                            .arg(size)
-                            .arg(ParameterBlock::Size)
-                            .arg(AccessImage::Size));
+    return BrevantError(QStringLiteral("%1: %2 bytes; a %3 holds %4 bytes, a %5 %6")
+                            .arg(displayPath(path), QString::number(size),
+                                 QLatin1String(ProjectFiles::Bank1FileName),
+                                 QString::number(ParameterBlock::Size),
+                                 QLatin1String(ProjectFiles::Bank2FileName),
+                                 QString::number(AccessImage::Size)));
 }
 
 } // namespace
