@@ -2,7 +2,9 @@
 
 #include "TestFiles.h"
 
+#include "grid/AccessListModel.h"
 #include "grid/AccessListSchema.h"
+#include "grid/AccessValues.h"
 #include "grid/GridTable.h"
 #include "lang/TextTable.h"
 #include "s7/S7Document.h"
@@ -55,6 +57,10 @@ private slots:
     void schema();
     void documentColumnOrder_data();
     void documentColumnOrder();
+    void enabledRules_data();
+    void enabledRules();
+    void valueTables_data();
+    void valueTables();
 };
 
 void TstAccessList::schema_data()
@@ -218,4 +224,103 @@ void TstAccessList::documentColumnOrder()
 }
 
 QTEST_GUILESS_MAIN(TstAccessList)
+// The two enabled rules side by side: an S7comm row is checked when its
+// Enable, trimmed, is "Y", and sent to the device only for an exact "Y"; the
+// SNMP lists use one rule for both. An absent Enable opens as "Y" but is
+// never sent.
+void TstAccessList::enabledRules_data()
+{
+    QTest::addColumn<AccessList>("list");
+    QTest::addColumn<QString>("enable"); // null: no Enable attribute
+    QTest::addColumn<bool>("checks");
+    QTest::addColumn<bool>("device");
+    const QString absent;
+    for (AccessList list : {AccessList::S7Read, AccessList::S7Write}) {
+        const char *n = list == AccessList::S7Read ? "S7 read" : "S7 write";
+        QTest::addRow("%s Y", n) << list << "Y" << true << true;
+        QTest::addRow("%s blank Y", n) << list << " Y " << true << false;
+        QTest::addRow("%s y", n) << list << "y" << false << false;
+        QTest::addRow("%s N", n) << list << "N" << false << false;
+        QTest::addRow("%s empty", n) << list << "" << false << false;
+        QTest::addRow("%s absent", n) << list << absent << true << false;
+    }
+    for (AccessList list : {AccessList::SnmpRead, AccessList::SnmpWrite}) {
+        const char *n = list == AccessList::SnmpRead ? "SNMP read" : "SNMP write";
+        QTest::addRow("%s Y", n) << list << "Y" << true << true;
+        QTest::addRow("%s y", n) << list << "y" << true << true;
+        QTest::addRow("%s blank Y", n) << list << " Y" << false << false;
+        QTest::addRow("%s N", n) << list << "N" << false << false;
+        QTest::addRow("%s absent", n) << list << absent << true << false;
+    }
+}
+
+void TstAccessList::enabledRules()
+{
+    QFETCH(AccessList, list);
+    QFETCH(QString, enable);
+    QFETCH(bool, checks);
+    QFETCH(bool, device);
+    // Through a document, as every consumer reads it.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const bool s7 = list == AccessList::S7Read || list == AccessList::S7Write;
+    const bool read = list == AccessList::S7Read || list == AccessList::SnmpRead;
+    const QByteArray enableAttr = enable.isNull() ? QByteArray()
+                                                  : " Enable=\"" + enable.toUtf8() + "\"";
+    const QByteArray row = "<row" + enableAttr
+                           + (s7 ? " PLC_Address=\"10.0.0.1\"" : " Community_Name=\"public\"")
+                           + "/>";
+    const QByteArray readList = s7 ? "S7_Protocol_Read" : "SNMP_Trap_Read";
+    const QByteArray writeList = s7 ? "S7_Protocol_Write" : "SNMP_Trap_Write";
+    const QString path = dir.filePath(QStringLiteral("doc.xml"));
+    writeFileBytes(path, "<r><" + readList + ">" + (read ? row : QByteArray()) + "</" + readList
+                             + "><" + writeList + ">" + (read ? QByteArray() : row) + "</"
+                             + writeList + "></r>");
+    const AccessDocument doc = readAccessDocument(
+        path, s7 ? AccessDocumentKind::S7Protocol : AccessDocumentKind::SnmpTrap);
+    const AccessListRows &rows = doc.rows(list);
+    QCOMPARE(rows.records().size(), 1);
+    QCOMPARE(rows.enabledForChecks(0), checks);
+    QCOMPARE(rows.enabledForDevice(0), device);
+    QCOMPARE(rows.deviceRecords().size(), device ? 1 : 0);
+}
+
+// One table per enumerated column: the drop-down items, the device codes
+// with their fallback and the S7comm data-type sizes come from it.
+void TstAccessList::valueTables_data()
+{
+    QTest::addColumn<int>("items");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("bits"); // -1: not a data type
+    const int dt = int(ItemSet::DataType);
+    QTest::newRow("Bit") << dt << "Bit" << 1 << 1;
+    QTest::newRow("Char") << dt << "Char" << 3 << 8;
+    QTest::newRow("Int") << dt << "Int" << 5 << 16;
+    QTest::newRow("Real") << dt << "Real" << 8 << 32;
+    QTest::newRow("data type in lower case: fallback") << dt << "real" << 1 << -1;
+    QTest::newRow("S7 1500") << int(ItemSet::PlcType) << "S71500" << 40 << -1;
+    QTest::newRow("unknown PLC: fallback") << int(ItemSet::PlcType) << "S7-1500" << 0 << -1;
+    QTest::newRow("Flags area") << int(ItemSet::PlcArea) << "Flags (M) (Merker)" << 0x83 << -1;
+    QTest::newRow("SFB") << int(ItemSet::DataIdentifier) << "SFB" << 15 << -1;
+    QTest::newRow("conversion loose") << int(ItemSet::Conversion) << " float / 100 " << 5 << -1;
+}
+
+void TstAccessList::valueTables()
+{
+    QFETCH(int, items);
+    QFETCH(QString, text);
+    QFETCH(int, code);
+    QFETCH(int, bits);
+    const ItemSet set = ItemSet(items);
+    QCOMPARE(int(accessValueCode(set, text)), code);
+    if (set == ItemSet::DataType)
+        QCOMPARE(s7DataTypeBits(text).value_or(-1), bits);
+    // Every table text is a drop-down item of its column and names its code.
+    const QStringList texts = accessValueTexts(set);
+    if (texts.contains(text))
+        QCOMPARE(accessValueName(set, quint8(code)), text);
+    QCOMPARE(columnItems(set, 0), texts);
+}
+
 #include "tst_accesslist.moc"
