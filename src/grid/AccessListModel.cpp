@@ -21,11 +21,6 @@ constexpr AccessDocumentForm kForms[] = {
     {"SNMP_Trap", "SW_VERSION = 1.000", false, AccessList::SnmpRead, AccessList::SnmpWrite},
 };
 
-bool isS7(AccessList list)
-{
-    return list == AccessList::S7Read || list == AccessList::S7Write;
-}
-
 int enableColumn()
 {
     // Enable is column 1 of every list.
@@ -132,12 +127,12 @@ const AccessDocumentForm &accessDocumentForm(AccessDocumentKind kind)
 
 AccessDocumentKind documentOf(AccessList list)
 {
-    return isS7(list) ? AccessDocumentKind::S7Protocol : AccessDocumentKind::SnmpTrap;
+    return isS7List(list) ? AccessDocumentKind::S7Protocol : AccessDocumentKind::SnmpTrap;
 }
 
 bool isEnabledForChecks(AccessList list, const QString &enableCell)
 {
-    if (isS7(list))
+    if (isS7List(list))
         return trimBlank(enableCell) == QLatin1String("Y");
     return isEnabledMark(enableCell);
 }
@@ -146,7 +141,7 @@ bool isEnabledForDevice(AccessList list, const std::optional<QString> &enableAtt
 {
     if (!enableAttribute)
         return false;
-    if (isS7(list))
+    if (isS7List(list))
         return *enableAttribute == QLatin1String("Y");
     return isEnabledMark(*enableAttribute);
 }
@@ -270,7 +265,7 @@ std::optional<AccessSpan> AccessListRows::span(int i) const
 
     AccessSpan span;
     span.firstBit = qint64(*position) * 8;
-    if (isS7(m_list)) {
+    if (isS7List(m_list)) {
         const std::optional<int> bits = s7DataTypeBits(r.cell(columnOf(m_list, "Data_Type")));
         if (!bits)
             return std::nullopt;
@@ -298,7 +293,7 @@ std::optional<AccessSpan> AccessListRows::span(int i) const
 
 QString AccessListRows::name(int i) const
 {
-    return m_records.at(i).cell(columnOf(m_list, isS7(m_list) ? "Mnemonic" : "Description"));
+    return m_records.at(i).cell(columnOf(m_list, isS7List(m_list) ? "Mnemonic" : "Description"));
 }
 
 const AccessListRows &AccessDocument::rows(AccessList list) const

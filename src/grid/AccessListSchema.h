@@ -64,6 +64,12 @@ struct AccessListSchema
 
 const AccessListSchema &accessSchema(AccessList list);
 
+// The S7comm lists (the others are the SNMP lists).
+constexpr bool isS7List(AccessList list)
+{
+    return list == AccessList::S7Read || list == AccessList::S7Write;
+}
+
 // Column numbers of the grids: column c of a list is its schema's column c,
 // and column c >= 1 holds the document attribute of the same name (checked at
 // compile time against the schema tables). Columns 0 to 13 of the two S7comm

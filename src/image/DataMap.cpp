@@ -24,11 +24,6 @@ int pageCaption(AccessList list)
     return 0;
 }
 
-bool isS7(AccessList list)
-{
-    return list == AccessList::S7Read || list == AccessList::S7Write;
-}
-
 } // namespace
 
 DataMap::DataMap(const GridTable &s7Read, const GridTable &s7Write, const GridTable &snmpRead,
@@ -114,7 +109,7 @@ void DataMap::addRowWarnings(const AccessListRows &rows)
 void DataMap::addList(const AccessListRows &rows)
 {
     const AccessList list = rows.list();
-    const bool s7 = isS7(list);
+    const bool s7 = isS7List(list);
     const bool s7Write = list == AccessList::S7Write;
     const bool snmpWrite = list == AccessList::SnmpWrite;
 

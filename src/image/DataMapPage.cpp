@@ -24,11 +24,6 @@ constexpr int kMargin = 36; // room for the byte offsets left of the cells
 constexpr int kLines = (DataMap::ArrayBytes + DataMapPicture::Columns - 1)
                        / DataMapPicture::Columns;
 
-bool isS7List(AccessList list)
-{
-    return list == AccessList::S7Read || list == AccessList::S7Write;
-}
-
 const DataMap::ByteState kStates[] = {
     DataMap::ByteState::Free,  DataMap::ByteState::Written,  DataMap::ByteState::Both,
     DataMap::ByteState::Unfed, DataMap::ByteState::Conflict,

@@ -15,6 +15,12 @@ ProjectStore::DocumentPaths ProjectStore::documentPaths(const QString &folder)
             dir.filePath(QLatin1String(ProjectFiles::SnmpTrapFileName))};
 }
 
+QString ProjectStore::accessDocumentPath(const QString &folder, AccessDocumentKind kind)
+{
+    const DocumentPaths paths = documentPaths(folder);
+    return kind == AccessDocumentKind::S7Protocol ? paths.S7ProtocolFile : paths.SnmpTrapFile;
+}
+
 void ProjectStore::Set_Files(Shell &shell)
 {
     const DocumentPaths paths = documentPaths(shell.ProjectDir);

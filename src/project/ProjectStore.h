@@ -1,5 +1,7 @@
 #pragma once
 
+#include "grid/AccessListModel.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +23,10 @@ struct DocumentPaths
 // SNMP_Trap.xml), joined as QDir::filePath does. An empty folder (no
 // configuration active) gives the names alone under the working folder "./".
 DocumentPaths documentPaths(const QString &folder);
+
+// The file in folder that holds the lists of kind: S7_Protocol.xml or
+// SNMP_Trap.xml.
+QString accessDocumentPath(const QString &folder, AccessDocumentKind kind);
 
 // Computes ParGenFile, S7ProtocolFile and SnmpTrapFile from ProjectDir
 // (documentPaths).

@@ -1,6 +1,7 @@
 #include "AccessListFiles.h"
 
 #include "base/BrevantError.h"
+#include "grid/AccessListModel.h"
 #include "project/ProjectStore.h"
 #include "s7/S7Check.h"
 #include "s7/S7Document.h"
@@ -8,15 +9,6 @@
 #include "snmp/SnmpCheck.h"
 
 #include <optional>
-
-namespace {
-
-bool isS7(AccessList list)
-{
-    return list == AccessList::S7Read || list == AccessList::S7Write;
-}
-
-} // namespace
 
 AccessList accessListNamed(const QString &name)
 {
@@ -38,20 +30,15 @@ AccessList accessListNamed(const QString &name)
 AccessListPair loadAccessLists(const QString &projectDir, AccessList list,
                                const TextTable &texts)
 {
-    const ProjectStore::DocumentPaths paths = ProjectStore::documentPaths(projectDir);
+    const AccessDocumentKind kind = documentOf(list);
+    const AccessDocumentForm &form = accessDocumentForm(kind);
     AccessListPair pair;
-    if (isS7(list)) {
-        pair.path = paths.S7ProtocolFile;
-        pair.read = AccessList::S7Read;
-        pair.write = AccessList::S7Write;
-    } else {
-        pair.path = paths.SnmpTrapFile;
-        pair.read = AccessList::SnmpRead;
-        pair.write = AccessList::SnmpWrite;
-    }
+    pair.path = ProjectStore::accessDocumentPath(projectDir, kind);
+    pair.read = form.readList;
+    pair.write = form.writeList;
     pair.readGrid = makeAccessGrid(pair.read, texts);
     pair.writeGrid = makeAccessGrid(pair.write, texts);
-    if (isS7(list))
+    if (isS7List(list))
         readS7ProtocolFile(pair.path, pair.readGrid, pair.writeGrid);
     else
         readSnmpTrapFile(pair.path, pair.readGrid, pair.writeGrid);
@@ -60,7 +47,7 @@ AccessListPair loadAccessLists(const QString &projectDir, AccessList list,
 
 QString AccessListPair::check(const TextTable &texts) const
 {
-    const std::optional<AccessFault> fault = isS7(read)
+    const std::optional<AccessFault> fault = isS7List(read)
                                                  ? checkS7Grids(readGrid, writeGrid, texts)
                                                  : Controllo_dati(readGrid, writeGrid, texts);
     return fault ? fault->message : QString();
@@ -68,7 +55,7 @@ QString AccessListPair::check(const TextTable &texts) const
 
 void AccessListPair::save() const
 {
-    if (isS7(read))
+    if (isS7List(read))
         writeS7ProtocolFile(path, readGrid, writeGrid);
     else
         writeSnmpTrapFile(path, readGrid, writeGrid);
