@@ -692,8 +692,8 @@ QByteArray requestName(const QString &remoteName, QString *error)
 
 } // namespace
 
-bool TftpClient::put(const QString &remoteName, const QByteArray &data,
-                     const Progress &progress, QString *error)
+template <typename Run>
+bool TftpClient::transfer(const QString &remoteName, QString *error, Run run)
 {
     const QByteArray name = requestName(remoteName, error);
     if (name.isEmpty())
@@ -703,7 +703,7 @@ bool TftpClient::put(const QString &remoteName, const QByteArray &data,
     bool offer = true;
     for (;;) {
         TftpSession session(*this, clock, offer);
-        const TftpSession::Outcome outcome = session.put(name, data, progress, error);
+        const TftpSession::Outcome outcome = run(session, name);
         m_lastBlockSize = session.blockSize();
         if (outcome == TftpSession::Outcome::Done)
             return true;
@@ -719,30 +719,18 @@ bool TftpClient::put(const QString &remoteName, const QByteArray &data,
     }
 }
 
+bool TftpClient::put(const QString &remoteName, const QByteArray &data,
+                     const Progress &progress, QString *error)
+{
+    return transfer(remoteName, error, [&](TftpSession &session, const QByteArray &name) {
+        return session.put(name, data, progress, error);
+    });
+}
+
 bool TftpClient::get(const QString &remoteName, qint64 expected, qint64 maxBytes,
                      QByteArray *data, const Progress &progress, QString *error)
 {
-    const QByteArray name = requestName(remoteName, error);
-    if (name.isEmpty())
-        return false;
-    QElapsedTimer clock;
-    clock.start();
-    bool offer = true;
-    for (;;) {
-        TftpSession session(*this, clock, offer);
-        const TftpSession::Outcome outcome =
-            session.get(name, expected, maxBytes, data, progress, error);
-        m_lastBlockSize = session.blockSize();
-        if (outcome == TftpSession::Outcome::Done)
-            return true;
-        if (outcome == TftpSession::Outcome::Failed || !offer)
-            return false;
-        if (m_note) {
-            m_note(QStringLiteral("The device's answer to the block-size option is unusable: "
-                                  "%1. Asking again without options, in 512-byte blocks")
-                       .arg(*error));
-        }
-        error->clear();
-        offer = false;
-    }
+    return transfer(remoteName, error, [&](TftpSession &session, const QByteArray &name) {
+        return session.get(name, expected, maxBytes, data, progress, error);
+    });
 }

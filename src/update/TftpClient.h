@@ -98,6 +98,11 @@ public:
 private:
     friend class TftpSession;
 
+    // One put or get: the request with options, and once more without them
+    // when the device's answer to the options cannot be used.
+    template <typename Run>
+    bool transfer(const QString &remoteName, QString *error, Run run);
+
     QHostAddress m_server;
     quint16 m_port;
     Timing m_timing;
