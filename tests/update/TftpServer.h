@@ -33,10 +33,31 @@ public:
             {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin"), QStringLiteral("/usr/bin")});
     }
 
+    // Starts the server on 127.0.0.1 on a port that is free now, trying a
+    // few in case another program takes one first. Returns the port, or 0
+    // when the server does not start. See start() for the arguments.
+    quint16 startOnFreePort(const QStringList &extraRules = {},
+                            const QStringList &extraArgs = {})
+    {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            QUdpSocket probe;
+            if (!probe.bind(QHostAddress::LocalHost, 0))
+                return 0;
+            const quint16 port = probe.localPort();
+            probe.close();
+            if (start(port, extraRules, extraArgs))
+                return port;
+            stop();
+        }
+        return 0;
+    }
+
     // Starts the server on 127.0.0.1:port. extraRules go before the rule that
     // places every file in the folder (remap rules of in.tftpd, e.g.
     // "rG ^0x80000$ other" to answer reads of 0x80000 with the file other).
-    bool start(quint16 port, const QStringList &extraRules = {})
+    // extraArgs are further options of in.tftpd (e.g. "-B", "1000").
+    bool start(quint16 port, const QStringList &extraRules = {},
+               const QStringList &extraArgs = {})
     {
         if (!m_dir.isValid() || !portFree(port))
             return false;
@@ -53,16 +74,16 @@ public:
         // leaves the access checks to the system.
         const passwd *user = ::getpwuid(::geteuid());
         m_process.setProgram(program());
-        m_process.setArguments({QStringLiteral("-L"),
-                                QStringLiteral("-a"),
-                                QStringLiteral("127.0.0.1:%1").arg(port),
-                                QStringLiteral("-c"),
-                                QStringLiteral("-p"),
-                                QStringLiteral("-u"),
-                                QString::fromLocal8Bit(user ? user->pw_name : "root"),
-                                QStringLiteral("-m"),
-                                map,
-                                m_dir.path()});
+        m_process.setArguments(QStringList{QStringLiteral("-L"),
+                                           QStringLiteral("-a"),
+                                           QStringLiteral("127.0.0.1:%1").arg(port),
+                                           QStringLiteral("-c"),
+                                           QStringLiteral("-p"),
+                                           QStringLiteral("-u"),
+                                           QString::fromLocal8Bit(user ? user->pw_name : "root"),
+                                           QStringLiteral("-m"),
+                                           map}
+                               + extraArgs + QStringList{m_dir.path()});
         m_process.setProcessChannelMode(QProcess::ForwardedChannels);
 #ifdef __linux__
         // A test killed on a time-out cannot stop the server itself; the
@@ -108,10 +129,10 @@ private:
     QProcess m_process;
 };
 
-// Skips the running test when tftpd-hpa is not installed.
+// Fails the running test when tftpd-hpa is not installed.
 #define REQUIRE_TFTPD()                                                                     \
     do {                                                                                    \
         if (TftpServer::program().isEmpty())                                               \
-            QSKIP("in.tftpd (tftpd-hpa) is not installed: scripts/install-deps.sh "         \
+            QFAIL("in.tftpd (tftpd-hpa) is not installed: scripts/install-deps.sh "         \
                   "installs it");                                                           \
     } while (false)

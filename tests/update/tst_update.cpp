@@ -93,6 +93,9 @@ private slots:
     void launcher();
     void updater_data();
     void updater();
+    void updaterTimingFromEnvironment_data();
+    void updaterTimingFromEnvironment();
+    void updaterHelpWithoutDisplay();
 };
 
 void TestUpdate::updateFile_data()
@@ -360,7 +363,8 @@ void TestUpdate::updater()
     quint16 port = freeUdpPort();
     if (device == QLatin1String("server")) {
         writeFileBytes(server.filePath("wrong.bin"), QByteArray(53248, '\0'));
-        QVERIFY2(server.start(port, serverRules), "in.tftpd did not start");
+        port = server.startOnFreePort(serverRules);
+        QVERIFY2(port != 0, "in.tftpd did not start");
     } else if (device == QLatin1String("silent")) {
         // Bound, so no port-unreachable notice comes back, and never read.
         QVERIFY(silent.bind(QHostAddress::LocalHost, 0));
@@ -400,6 +404,78 @@ void TestUpdate::updater()
         // Nothing was sent before the missing file was found.
         QVERIFY(!out.contains(QStringLiteral("sending")));
     }
+}
+
+void TestUpdate::updaterTimingFromEnvironment_data()
+{
+    QTest::addColumn<QString>("timing");
+    QTest::addColumn<QStringList>("logged");
+    QTest::newRow("three sends, 100 ms apart")
+        << "100,2,5000"
+        << QStringList{"Time-outs from BREVANT_TFTP_TIMING: 100,2,5000",
+                       "Operation 1: The request was sent 3 times, every 100 ms, without an "
+                       "answer"};
+    // A value the updater cannot use leaves the usual time-outs (6 sends).
+    QTest::newRow("unusable value")
+        << "100,2"
+        << QStringList{"BREVANT_TFTP_TIMING=\"100,2\" is not RETRANSMIT_MS,RETRIES,LIMIT_MS",
+                       "Operation 1: The request was sent 6 times, every 1000 ms, without an "
+                       "answer"};
+}
+
+// BREVANT_TFTP_TIMING replaces the transfers' time-outs; the updater says so
+// in its log, and refuses a value it cannot use.
+void TestUpdate::updaterTimingFromEnvironment()
+{
+    QFETCH(QString, timing);
+    QFETCH(QStringList, logged);
+    QTemporaryDir exeDir;
+    const QString updater = updaterProgramPath(exeDir.path());
+    QVERIFY(QFile::copy(updaterProgramPath(QStringLiteral(BREVANT_BIN_DIR)), updater));
+    writeFileBytes(exeDir.filePath("bank1.bin"), QByteArray(100, 'x'));
+    // Bound, so no port-unreachable notice comes back, and never read.
+    QUdpSocket silent;
+    QVERIFY(silent.bind(QHostAddress::LocalHost, 0));
+    const QByteArray xml =
+        "<Ethernet_Update><IP_Address_Dev>127.0.0.1</IP_Address_Dev><Operations><Operation>"
+        "<Ope_Port>" + QByteArray::number(silent.localPort()) + "</Ope_Port><Ope_FileName>"
+        + exeDir.filePath("bank1.bin").toHtmlEscaped().toUtf8()
+        + "</Ope_FileName><Ope_Start_Address>0x07000</Ope_Start_Address></Operation>"
+          "</Operations></Ethernet_Update>";
+    writeFileBytes(exeDir.filePath(QLatin1String(UpdateFileName)), xml);
+
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("BREVANT_TFTP_TIMING"), timing);
+    run.setProcessEnvironment(env);
+    run.start(updater, {QStringLiteral("--exit-when-done")});
+    QVERIFY(run.waitForFinished(60000));
+    const QString out = QString::fromLocal8Bit(run.readAllStandardOutput());
+    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(run.exitCode() == 1, qPrintable(out));
+    for (const QString &line : logged)
+        QVERIFY2(out.contains(line), qPrintable(out));
+    QVERIFY2(out.trimmed().endsWith(QStringLiteral("failed: the device does not answer")),
+             qPrintable(out));
+}
+
+// The help is printed and the updater ends with 0 where there is no display
+// at all (no X, no Wayland, no platform named).
+void TestUpdate::updaterHelpWithoutDisplay()
+{
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QLatin1String(name));
+    run.setProcessEnvironment(env);
+    run.start(updaterProgramPath(QStringLiteral(BREVANT_BIN_DIR)), {QStringLiteral("--help")});
+    QVERIFY(run.waitForFinished(30000));
+    const QString out = QString::fromLocal8Bit(run.readAllStandardOutput());
+    const QString err = QString::fromLocal8Bit(run.readAllStandardError());
+    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(run.exitCode() == 0, qPrintable(out + err));
+    QVERIFY2(out.contains(QStringLiteral("--exit-when-done")), qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("Ethernet_Update.xml")), qPrintable(out));
 }
 
 QTEST_GUILESS_MAIN(TestUpdate)

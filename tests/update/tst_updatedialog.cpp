@@ -1,7 +1,7 @@
 // The device update dialog and the main window's Update Device step: the
 // address rules when the dialog opens, the dot key, the reachability check
 // with its two messages, the update file and the updater's start, and the
-// whole road from a configuration to a TFTP server on 127.0.0.1:2008.
+// whole road from a configuration to a TFTP server on 127.0.0.1.
 
 #include "DialogChecks.h"
 #include "ScriptedPrompts.h"
@@ -29,6 +29,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -87,12 +88,16 @@ public:
     QList<Call> calls;
     bool runForReal = false;
     const QPushButton *updateButton = nullptr;
+    // Runs just before the program is started for real.
+    std::function<void()> beforeRun;
 
     LaunchResult Start_Program(const QString &NomeSW, const QString &Parameter,
                                int tipo) override
     {
         Call c{NomeSW, Parameter, tipo, updateButton && updateButton->isEnabled(), {}};
         if (runForReal) {
+            if (beforeRun)
+                beforeRun();
             c.result = SystemProgramLauncher().Start_Program(NomeSW, Parameter, tipo);
         } else {
             c.result.outcome = LaunchResult::Outcome::Ended;
@@ -414,13 +419,16 @@ void TestUpdateDialog::textsFitAndNamed()
 
 // From the main window to the device: Update Device compiles the
 // configuration, the dialog pings 127.0.0.1 and starts the real updater,
-// which sends both images to in.tftpd on 127.0.0.1:2008 and reads them back.
+// which sends both images to in.tftpd on 127.0.0.1 and reads them back. The
+// update file names the device's port 2008; just before the updater starts,
+// the test points it at the port its server listens on.
 void TestUpdateDialog::updateDeviceEndToEnd()
 {
     REQUIRE_ICMP();
     REQUIRE_TFTPD();
     TftpServer server;
-    QVERIFY2(server.start(2008), "in.tftpd cannot listen on 127.0.0.1:2008");
+    const quint16 port = server.startOnFreePort();
+    QVERIFY2(port != 0, "in.tftpd did not start");
 
     QTemporaryDir dir;
     Shell shell;
@@ -441,6 +449,18 @@ void TestUpdateDialog::updateDeviceEndToEnd()
     }
     shell.LastIpAddress = QStringLiteral("127.0.0.1");
     shell.UpdateOptionIndex = 2;
+    QStringList writtenPorts;
+    launcher.beforeRun = [&] {
+        const QString path = shell.ExeDir + QStringLiteral("/Ethernet_Update.xml");
+        QDomDocument doc;
+        doc.setContent(readFileBytes(path));
+        const QDomNodeList ports = doc.elementsByTagName(QStringLiteral("Ope_Port"));
+        for (int i = 0; i < ports.size(); ++i) {
+            writtenPorts.append(ports.at(i).toElement().text());
+            ports.at(i).firstChild().setNodeValue(QString::number(port));
+        }
+        writeFileBytes(path, doc.toByteArray(-1));
+    };
 
     bool opened = false;
     QTimer::singleShot(0, &dialogs.FBoot, [&] {
@@ -453,6 +473,7 @@ void TestUpdateDialog::updateDeviceEndToEnd()
 
     QVERIFY(opened);
     QCOMPARE(prompts.log(), QStringList());
+    QCOMPARE(writtenPorts, (QStringList{"2008", "2008"}));
     QCOMPARE(launcher.calls.size(), 1);
     QCOMPARE(launcher.calls.at(0).result.outcome, LaunchResult::Outcome::Ended);
     QCOMPARE(launcher.calls.at(0).result.exitCode, 0);

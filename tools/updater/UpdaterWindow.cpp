@@ -1,8 +1,7 @@
 #include "UpdaterWindow.h"
 
-#include "UpdateRunner.h"
-
 #include "base/DocumentFiles.h"
+#include "update/UpdateRunner.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -29,8 +28,10 @@ QString operationText(int index, const EthernetUpdate::UpdateOperation &op)
 
 } // namespace
 
-UpdaterWindow::UpdaterWindow(const EthernetUpdate::UpdatePlan &plan, bool exitWhenDone)
+UpdaterWindow::UpdaterWindow(const EthernetUpdate::UpdatePlan &plan, bool exitWhenDone,
+                             const TftpClient::Timing &timing)
     : m_plan(plan)
+    , m_timing(timing)
     , m_exitWhenDone(exitWhenDone)
 {
     QStringList operations;
@@ -126,7 +127,7 @@ void UpdaterWindow::start()
     if (m_plan.operations.isEmpty())
         return;
     m_running = true;
-    m_runner = new UpdateRunner(m_plan);
+    m_runner = new UpdateRunner(m_plan, m_timing);
     connect(m_runner, &UpdateRunner::logLine, this, &UpdaterWindow::appendLog);
     connect(m_runner, &UpdateRunner::operationProgress, this,
             [this](int index, int permille) { m_bars.at(index)->setValue(permille); });

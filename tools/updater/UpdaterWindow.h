@@ -1,6 +1,7 @@
 #pragma once
 
 #include "update/EthernetUpdateFile.h"
+#include "update/TftpClient.h"
 
 #include <QList>
 #include <QWidget>
@@ -12,8 +13,8 @@ class QPushButton;
 class QThread;
 class UpdateRunner;
 
-// The updater's window: one progress bar per operation, a log and the
-// result. It closes by itself after a successful update; after a failure it
+// The updater's window over the update engine (UpdateRunner): one progress
+// bar per operation, a log and the result. It closes by itself after a successful update; after a failure it
 // stays open with the message until the user closes it. Closing ends the
 // program with 0 after success and 1 otherwise.
 class UpdaterWindow : public QWidget
@@ -21,8 +22,9 @@ class UpdaterWindow : public QWidget
     Q_OBJECT
 public:
     // exitWhenDone: close as soon as the update has ended, also after a
-    // failure (for scripts).
-    UpdaterWindow(const EthernetUpdate::UpdatePlan &plan, bool exitWhenDone);
+    // failure (for scripts). timing: the transfers' time-outs.
+    UpdaterWindow(const EthernetUpdate::UpdatePlan &plan, bool exitWhenDone,
+                  const TftpClient::Timing &timing = TftpClient::Timing());
     // A window that only reports why no update can run (the update file
     // cannot be used).
     UpdaterWindow(const QString &failure, bool exitWhenDone);
@@ -30,6 +32,8 @@ public:
 
     // Starts the operations on a worker thread.
     void start();
+    // A line for the log (and standard output).
+    void note(const QString &text) { appendLog(text); }
 
     // How long the result of a successful update stays on screen.
     static constexpr int SuccessCloseDelayMs = 2000;
@@ -44,6 +48,7 @@ private:
     void finish(bool ok, const QString &message);
 
     EthernetUpdate::UpdatePlan m_plan;
+    TftpClient::Timing m_timing;
     bool m_exitWhenDone = false;
     bool m_running = false;
     bool m_ok = false;

@@ -1,52 +1,95 @@
 // Ethernet_Update: reads Ethernet_Update.xml from its own folder and sends
 // the listed files to the device over TFTP, one operation after the other.
 // Exit code 0 when every operation succeeded, 1 otherwise.
+//
+// The environment variable BREVANT_TFTP_TIMING="RETRANSMIT_MS,RETRIES,LIMIT_MS"
+// replaces the transfers' time-outs (1000,5,60000); the tests use it to meet
+// a silent device in a fraction of a second.
 
 #include "UpdaterWindow.h"
 
 #include "base/BrevantError.h"
 #include "update/EthernetUpdateFile.h"
+#include "update/TftpClient.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 
-#include <curl/curl.h>
-
+#include <cstring>
 #include <memory>
 
-int main(int argc, char *argv[])
-{
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    QApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("Ethernet_Update"));
-    app.setQuitOnLastWindowClosed(false);
+namespace {
 
-    QCommandLineParser parser;
+void describeOptions(QCommandLineParser &parser, const QCommandLineOption &exitWhenDone)
+{
     parser.setApplicationDescription(
         QStringLiteral("Sends the files listed in Ethernet_Update.xml (in the folder of this "
                        "program) to the device over TFTP."));
     parser.addHelpOption();
+    parser.addOption(exitWhenDone);
+}
+
+bool asksForHelp(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        for (const char *help : {"-h", "--help", "-?", "--help-all", "-help"}) {
+            if (std::strcmp(argv[i], help) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
     const QCommandLineOption exitWhenDone(
         QStringLiteral("exit-when-done"),
         QStringLiteral("Close the window as soon as the update has ended, also after a "
                        "failure."));
-    parser.addOption(exitWhenDone);
+    if (asksForHelp(argc, argv)) {
+        // The help needs no display: a core application prints it and ends.
+        QCoreApplication core(argc, argv);
+        core.setApplicationName(QStringLiteral("Ethernet_Update"));
+        QCommandLineParser parser;
+        describeOptions(parser, exitWhenDone);
+        parser.process(core);
+        return 0;
+    }
+
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("Ethernet_Update"));
+    app.setQuitOnLastWindowClosed(false);
+    QCommandLineParser parser;
+    describeOptions(parser, exitWhenDone);
     parser.process(app);
+
+    TftpClient::Timing timing;
+    const QString timingText = qEnvironmentVariable("BREVANT_TFTP_TIMING");
+    QString timingNote;
+    if (!timingText.isEmpty()) {
+        timingNote = timing.parse(timingText)
+            ? QStringLiteral("Time-outs from BREVANT_TFTP_TIMING: %1").arg(timing.text())
+            : QStringLiteral("BREVANT_TFTP_TIMING=\"%1\" is not RETRANSMIT_MS,RETRIES,LIMIT_MS; "
+                             "the usual time-outs apply")
+                  .arg(timingText);
+    }
 
     const QString file = QDir(QCoreApplication::applicationDirPath())
                              .filePath(QLatin1String(EthernetUpdate::UpdateFileName));
     std::unique_ptr<UpdaterWindow> window;
     try {
         window = std::make_unique<UpdaterWindow>(EthernetUpdate::readUpdateFile(file),
+                                                 parser.isSet(exitWhenDone), timing);
+    } catch (...) {
+        window = std::make_unique<UpdaterWindow>(describeCurrentException(),
                                                  parser.isSet(exitWhenDone));
-    } catch (const BrevantError &e) {
-        window = std::make_unique<UpdaterWindow>(e.text(), parser.isSet(exitWhenDone));
     }
+    if (!timingNote.isEmpty())
+        window->note(timingNote);
     window->show();
     window->start();
-    const int code = app.exec();
-    window.reset();
-    curl_global_cleanup();
-    return code;
+    return app.exec();
 }
