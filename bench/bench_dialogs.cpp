@@ -88,15 +88,6 @@ private:
     }
 };
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        std::exit(1);
-    }
-}
-
 // Full grids that pass every check: each row on one of ten connections,
 // every cell filled.
 void fillS7(GridTable &grid, AccessList list)

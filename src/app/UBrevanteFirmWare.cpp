@@ -306,7 +306,7 @@ void TFBrevanteFirmWare::Btn_Click(QAbstractButton *Sender)
         m_shell.prompts->error(m_shell.TextTable.get(18));
         return;
     }
-    // The editors of steps 2 to 6 open here once they are part of the program.
+    // Steps 2 to 6: each button opens its editor or runs its step.
     if (Sender == Btn_Prm_Gen) {
         if (m_dialogs)
             m_dialogs->FParGen.exec();

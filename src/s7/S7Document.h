@@ -14,8 +14,9 @@ class GridTable;
 
 // Fills the grids as the editor does when it opens: every data row back to
 // its opening state (row number, Enable "Y", the rest empty), then, when the
-// file exists, the k-th `row` of each list into grid row k + 1, every value
-// verbatim; an absent Enable gives "Y", an absent Rack or Slot "0".
+// file exists, the first `row` element of each list into grid row 1, the
+// second into row 2 and so on, every value verbatim; an absent Enable gives
+// "Y", an absent Rack or Slot "0".
 // A missing file leaves both lists empty.
 // Throws BrevantError (the grids are then left as they were) when the file
 // cannot be opened, is not well-formed (file, line, column), lacks a list

@@ -15,9 +15,10 @@ class GridTable;
 void Index_Row_Build(GridTable &app_SGA);
 
 // Fills both grids from an SNMP_Trap.xml as the dialog does when it opens:
-// the opening state, then row k of each list into grid row k + 1 (an absent
-// attribute gives "Y" for Enable, "N" for the trap flags, "None" for
-// Conversion, empty otherwise; values verbatim), then Index_Row_Build.
+// the opening state, then the first `row` element of each list into grid
+// row 1, the second into row 2 and so on (an absent attribute gives "Y" for
+// Enable, "N" for the trap flags, "None" for Conversion, empty otherwise;
+// values verbatim), then Index_Row_Build.
 // A missing file leaves both lists empty. Throws BrevantError when the file
 // cannot be read, is not well-formed (file, line, column), lacks one of the
 // two lists, or a list has more rows than the grid holds; the grids are then

@@ -58,6 +58,8 @@ private slots:
     void mapPrintsWarningsAndSummary();
     void mapExitCodes_data();
     void mapExitCodes();
+    void switches_data();
+    void switches();
     void wrongArguments_data();
     void wrongArguments();
     void notAFolder_data();
@@ -393,6 +395,72 @@ void TestCli::mapExitCodes()
     }
 }
 
+void TestCli::switches_data()
+{
+    QTest::addColumn<QStringList>("args"); // @PLANT@: the plant configuration
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("output"); // "text", "json" or "none"
+    const QStringList map{QStringLiteral("map")};
+    QTest::newRow("after the folder") << map + QStringList{"@PLANT@", "--json"} << 0 << "json";
+    QTest::newRow("before the command") << QStringList{"--json", "map", "@PLANT@"} << 0 << "json";
+    QTest::newRow("before the folder") << map + QStringList{"--json", "@PLANT@"} << 0 << "json";
+    QTest::newRow("given twice") << map + QStringList{"@PLANT@", "--json", "--json"} << 0 << "json";
+    // After "--" a name is a folder, even one named like a switch (the
+    // working folder holds copies of the plant named --json and --strict).
+    QTest::newRow("folder --json after --") << map + QStringList{"--", "--json"} << 0 << "text";
+    QTest::newRow("folder --strict after --") << map + QStringList{"--", "--strict"} << 0 << "text";
+    QTest::newRow("switch and folder of its name")
+        << map + QStringList{"--json", "--", "--json"} << 0 << "json";
+    QTest::newRow("switch after -- is an argument")
+        << map + QStringList{"@PLANT@", "--", "--strict"} << 1 << "none";
+    QTest::newRow("unknown option") << map + QStringList{"@PLANT@", "--frobnicate"} << 1 << "none";
+    QTest::newRow("unknown option before the command")
+        << QStringList{"--frobnicate", "map", "@PLANT@"} << 1 << "none";
+    QTest::newRow("another command's switch")
+        << QStringList{"mib", "@PLANT@", "-", "--json"} << 1 << "none";
+    QTest::newRow("switch with a value") << map + QStringList{"@PLANT@", "--json=yes"} << 1 << "none";
+    QTest::newRow("single dash") << map + QStringList{"@PLANT@", "-json"} << 1 << "none";
+}
+
+// The switches are options wherever they stand before "--"; after it every
+// word is an argument. A wrong switch is one line on stderr and exit 1.
+void TestCli::switches()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, output);
+    const QString plant = QStringLiteral(BREVANT_TEST_DATA "/map/plant");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (const char *name : {"--json", "--strict"}) {
+        const QString folder = dir.filePath(QLatin1String(name));
+        QVERIFY(QDir().mkpath(folder));
+        for (const char *file : {"S7_Protocol.xml", "SNMP_Trap.xml"})
+            QVERIFY(QFile::copy(plant + u'/' + QLatin1String(file),
+                                folder + u'/' + QLatin1String(file)));
+    }
+    for (QString &a : args)
+        a.replace(QLatin1String("@PLANT@"), plant);
+
+    const CliResult r = runCli(args, dir.path());
+    QCOMPARE(r.exitCode, exitCode);
+    if (output == QLatin1String("none")) {
+        QVERIFY(r.out.isEmpty());
+        QVERIFY2(r.err.startsWith("brevant-cli"), r.err.constData());
+        QCOMPARE(r.err.count('\n'), 1);
+        return;
+    }
+    QVERIFY2(r.err.isEmpty(), r.err.constData());
+    if (output == QLatin1String("json")) {
+        QJsonParseError error;
+        QJsonDocument::fromJson(r.out, &error);
+        QCOMPARE(error.error, QJsonParseError::NoError);
+    } else {
+        QVERIFY2(r.out.startsWith("S7comm Read row 3 (pumpSpeedHi) overlaps"), r.out.constData());
+        QVERIFY(r.out.endsWith("1489 bytes free of 1500\n"));
+    }
+}
+
 void TestCli::dumpParameterFields_data()
 {
     QTest::addColumn<QString>("key");
@@ -572,6 +640,22 @@ void TestCli::help_data()
     QTest::newRow("dump --help") << QStringList{"dump", "--help"}
                                  << QStringList{"dump FILE", "53248"}
                                  << QStringList{"PROJECT_DIR", "LANGFILE"};
+    // A command's help lists its own switches, no other command's; the
+    // program's help lists none.
+    QTest::newRow("mib --help: switches")
+        << QStringList{"mib", "--help"}
+        << QStringList{"  --report    When OUT_FILE holds a module", "  --strict    Write the strict"}
+        << QStringList{"--json"};
+    QTest::newRow("map --help: switches")
+        << QStringList{"map", "--help"}
+        << QStringList{"  --json      Print the warnings", "  --strict    Exit with 2"}
+        << QStringList{"--report"};
+    QTest::newRow("compile --help: no switches")
+        << QStringList{"compile", "--help"} << QStringList{"--version"}
+        << QStringList{"--json", "--strict", "--report"};
+    QTest::newRow("--help: no switches")
+        << QStringList{"--help"} << QStringList{"--version"}
+        << QStringList{"--json", "--strict", "--report"};
 }
 
 // Help goes to stdout with exit 0 and runs nothing.

@@ -167,8 +167,9 @@ void TestMibTools::initTestCase()
         QSKIP("snmptranslate, smilint or mibdump is not installed (Debian packages snmp, "
               "smitools, python3-pysmi: scripts/install-deps.sh installs them)");
     if (!QFile::exists(kBaseModules + QStringLiteral("/SNMPv2-SMI.mib")))
-        QSKIP(qPrintable(QStringLiteral("the IETF base MIB modules are missing in %1: npm was not "
-                                        "found when ctest fetched them")
+        QSKIP(qPrintable(QStringLiteral("the IETF base MIB modules are missing in %1: the test "
+                                        "command (scripts/test.sh) fetches them with npm "
+                                        "before the tests (tests/snmp/FetchBaseMibs.cmake)")
                              .arg(kBaseModules)));
 }
 

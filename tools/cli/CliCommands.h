@@ -2,15 +2,28 @@
 
 #include <QStringList>
 
+// One run of a command as main() hands it over: the command's arguments in
+// order, and which of the command's own switches the command line gave. The
+// switches come from the parser's options, never from the arguments, so a
+// file named "--json" after "--" stays a file name.
+struct CliCall
+{
+    QStringList args;
+    QStringList switches; // switch names without dashes ("json")
+
+    bool isSet(const char *name) const { return switches.contains(QLatin1String(name)); }
+};
+
 // The commands of brevant-cli. main() has already checked the number of
-// arguments against the command's usage, and that a PROJECT_DIR argument is
-// a folder. A command returns its exit code; a failure throws BrevantError,
-// which main() prints as one line on stderr before it exits with 1.
-int cmdTexts(const QStringList &args);
-int cmdCompile(const QStringList &args);
-int cmdCheck(const QStringList &args);
-int cmdMib(const QStringList &args);
-int cmdDump(const QStringList &args);
-int cmdMap(const QStringList &args);
-int cmdExport(const QStringList &args);
-int cmdImport(const QStringList &args);
+// arguments against the command's usage, that a PROJECT_DIR argument is a
+// folder, and that no other command's switch was given. A command returns its
+// exit code; a failure throws BrevantError, which main() prints as one line
+// on stderr before it exits with 1.
+int cmdTexts(const CliCall &call);
+int cmdCompile(const CliCall &call);
+int cmdCheck(const CliCall &call);
+int cmdMib(const CliCall &call);
+int cmdDump(const CliCall &call);
+int cmdMap(const CliCall &call);
+int cmdExport(const CliCall &call);
+int cmdImport(const CliCall &call);

@@ -16,10 +16,10 @@
 // its editor does and runs the editor's checks; prints one line per document
 // with the first fault's message exactly as the editor shows it. Exits with 1
 // when a document has a fault or cannot be read.
-int cmdCheck(const QStringList &args)
+int cmdCheck(const CliCall &call)
 {
     QTextStream out(stdout);
-    const ProjectStore::DocumentPaths paths = ProjectStore::documentPaths(args.first());
+    const ProjectStore::DocumentPaths paths = ProjectStore::documentPaths(call.args.first());
     const TextTable texts;
     using Check = std::function<QString(const QString &, const TextTable &)>;
     const std::pair<QString, Check> documents[] = {

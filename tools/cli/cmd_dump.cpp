@@ -29,9 +29,9 @@ BrevantError wrongSize(const QString &path, qint64 size)
 
 } // namespace
 
-int cmdDump(const QStringList &args)
+int cmdDump(const CliCall &call)
 {
-    const QString path = args.first();
+    const QString path = call.args.first();
     // The kind and size are checked before anything is read: a FIFO, a
     // device or a huge file is refused at once.
     const QFileInfo info(path);

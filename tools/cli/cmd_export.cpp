@@ -7,8 +7,9 @@
 
 // brevant-cli export PROJECT_DIR LIST OUT_CSV: writes one access list of the
 // configuration as CSV, the file the editors' Export CSV writes.
-int cmdExport(const QStringList &args)
+int cmdExport(const CliCall &call)
 {
+    const QStringList &args = call.args;
     const TextTable texts;
     const AccessList list = accessListNamed(args.at(1));
     AccessListPair lists = loadAccessLists(args.at(0), list, texts);

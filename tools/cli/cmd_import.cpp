@@ -14,8 +14,9 @@
 // then runs the editor's checks on both lists of the document and replaces
 // the document only when they pass. A failed check is one line (the message
 // the editor shows) and exit code 1; the document is then unchanged.
-int cmdImport(const QStringList &args)
+int cmdImport(const CliCall &call)
 {
+    const QStringList &args = call.args;
     const TextTable texts;
     const AccessList list = accessListNamed(args.at(1));
     AccessListPair lists = loadAccessLists(args.at(0), list, texts);

@@ -79,11 +79,11 @@ QJsonObject summaryObject(const DataMap &map, DataArray array)
 // one line per warning, then one summary line per array (or all of it as
 // JSON). Exits with 0, also with warnings; with --strict, 2 when there are
 // warnings.
-int cmdMap(const QStringList &args)
+int cmdMap(const CliCall &call)
 {
-    const bool json = args.contains(QLatin1String("--json"));
-    const bool strict = args.contains(QLatin1String("--strict"));
-    const DataMap map = DataMap::fromFolder(args.first());
+    const bool json = call.isSet("json");
+    const bool strict = call.isSet("strict");
+    const DataMap map = DataMap::fromFolder(call.args.first());
     const TextTable texts;
     QTextStream out(stdout);
     out.setEncoding(QStringConverter::Utf8);

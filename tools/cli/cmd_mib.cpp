@@ -18,12 +18,12 @@
 // new, gone) and the counts go to stderr before the file is replaced.
 // --strict: the strict SMIv2 variant; each renamed object is a line on
 // stderr.
-int cmdMib(const QStringList &args)
+int cmdMib(const CliCall &call)
 {
-    const QString snmpTrapFile = ProjectStore::documentPaths(args.at(0)).SnmpTrapFile;
-    const QString target = args.at(1);
-    const bool report = args.mid(2).contains(QLatin1String("--report"));
-    const bool strict = args.mid(2).contains(QLatin1String("--strict"));
+    const QString snmpTrapFile = ProjectStore::documentPaths(call.args.at(0)).SnmpTrapFile;
+    const QString target = call.args.at(1);
+    const bool report = call.isSet("report");
+    const bool strict = call.isSet("strict");
     const MibObjectLists objects = readMibObjects(snmpTrapFile);
     const QByteArray module
         = mibModuleBytes(objects, strict ? MibVariant::Strict : MibVariant::Standard);

@@ -14,8 +14,9 @@
 // "STR <i> = ¶<text>¶" line per index, then one "TXT <name> = ¶<text>¶" line
 // per named text of Brevant's own, CR LF after every line. The pilcrows keep
 // leading and trailing blanks.
-int cmdTexts(const QStringList &args)
+int cmdTexts(const CliCall &call)
 {
+    const QStringList &args = call.args;
     TextTable table;
     if (args.size() == 1) {
         const QString path = args.first();

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <map>
 #include <vector>
 
 namespace {
@@ -26,8 +27,8 @@ struct Argument
     bool folder = false; // must name an existing folder
 };
 
-// A switch of one command ("--report"); run() finds the given ones after
-// the arguments, as "--name".
+// A switch of one command ("--report"): an option of the parser, listed in
+// the command's help; run() learns from CliCall::isSet whether it was given.
 struct Flag
 {
     const char *name;
@@ -40,7 +41,7 @@ struct Command
     const char *summary;     // one line in the program's help
     const char *description; // the command's own help
     std::vector<Argument> arguments;
-    int (*run)(const QStringList &);
+    int (*run)(const CliCall &);
     std::vector<Flag> flags = {};
 };
 
@@ -114,6 +115,14 @@ const Command *findCommand(const QString &name)
         if (name == QLatin1String(c.name))
             return &c;
     return nullptr;
+}
+
+bool hasFlag(const Command &c, const QString &name)
+{
+    for (const Flag &f : c.flags)
+        if (name == QLatin1String(f.name))
+            return true;
+    return false;
 }
 
 // "compile PROJECT_DIR", "texts [LANGFILE]".
@@ -197,17 +206,20 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(programDescription());
     parser.addOptions({helpOption, versionOption});
-    // Every command's switches are known to the parser; a command refuses
-    // those of others below.
-    QStringList flagNames;
+    // Every command's switches are options of the parser, each name once (two
+    // commands may share one); a command refuses those of others below. They
+    // are listed in the command's help, not in the program's.
+    std::map<QString, QCommandLineOption> switches;
     for (const Command &c : commands())
-        for (const Flag &f : c.flags)
-            if (!flagNames.contains(QLatin1String(f.name))) {
-                flagNames << QLatin1String(f.name);
-                QCommandLineOption option(flagNames.last());
-                option.setFlags(QCommandLineOption::HiddenFromHelp); // in the command's help
-                parser.addOption(option);
-            }
+        for (const Flag &f : c.flags) {
+            const QString name = QLatin1String(f.name);
+            if (switches.count(name))
+                continue;
+            QCommandLineOption option(name);
+            option.setFlags(QCommandLineOption::HiddenFromHelp);
+            parser.addOption(option);
+            switches.emplace(name, option);
+        }
     parser.addPositionalArgument(QStringLiteral("COMMAND"),
                                  QStringLiteral("The command to run, with its arguments."),
                                  QStringLiteral("COMMAND [ARGUMENTS]"));
@@ -246,22 +258,20 @@ int main(int argc, char *argv[])
                                                                : displayPath(args.at(i))));
     }
 
-    QStringList givenFlags = parser.optionNames();
-    givenFlags.removeDuplicates();
-    for (const QString &given : std::as_const(givenFlags)) {
-        if (!flagNames.contains(given))
-            continue;
-        bool own = false;
-        for (const Flag &f : command->flags)
-            own = own || given == QLatin1String(f.name);
-        if (!own)
+    // The first switch given that belongs to another command is refused.
+    for (const QString &given : parser.optionNames()) {
+        if (switches.count(given) && !hasFlag(*command, given))
             return fail(command, QStringLiteral("unknown option --%1; see brevant-cli %2 --help")
                                      .arg(given, QLatin1String(command->name)));
-        args << QStringLiteral("--") + given;
+    }
+    CliCall call{args, {}};
+    for (const Flag &f : command->flags) {
+        if (parser.isSet(switches.at(QLatin1String(f.name))))
+            call.switches << QLatin1String(f.name);
     }
 
     try {
-        return command->run(args);
+        return command->run(call);
     } catch (...) {
         // Any failure, memory exhausted by a wrong input included, is one
         // line and exit code 1.
