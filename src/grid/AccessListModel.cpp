@@ -63,7 +63,7 @@ AccessListRows readList(const QString &path, const QDomNode &root, AccessList li
     return rows;
 }
 
-void requireEditableList(const QString &path, const AccessListRows &rows)
+void requireEditableList(const QString &path, const AccessListRows &rows, Strays strays)
 {
     const AccessListSchema &s = rows.schema();
     const QString name = s.elementName();
@@ -76,6 +76,14 @@ void requireEditableList(const QString &path, const AccessListRows &rows)
                 .arg(displayPath(path), name)
                 .arg(rows.records().size())
                 .arg(s.rowCapacity));
+    if (strays == Strays::Refused && !rows.strays().isEmpty()) {
+        const AccessStray &stray = rows.strays().first();
+        throw BrevantError(
+            QStringLiteral("%1, line %2: the list %3 holds an element <%4> that is not a row")
+                .arg(displayPath(path))
+                .arg(stray.line)
+                .arg(name, stray.element));
+    }
     for (int i = 0; i < rows.records().size(); ++i) {
         const AccessRecord &r = rows.record(i);
         for (int c = 1; c < s.columnCount; ++c) {
@@ -320,12 +328,12 @@ AccessDocument readAccessDocument(const QString &path, AccessDocumentKind kind)
     return doc;
 }
 
-void requireEditable(const AccessDocument &doc)
+void requireEditable(const AccessDocument &doc, Strays strays)
 {
     if (!doc.exists)
         return;
-    requireEditableList(doc.path, doc.read);
-    requireEditableList(doc.path, doc.write);
+    requireEditableList(doc.path, doc.read, strays);
+    requireEditableList(doc.path, doc.write, strays);
 }
 
 void readAccessGrids(const QString &path, AccessDocumentKind kind, GridTable &readGrid,

@@ -188,9 +188,13 @@ AccessDocument readAccessDocument(const QString &path, AccessDocumentKind kind);
 
 // What the editors refuse to open, in the order they meet it, list by list:
 // "<file>: the element <list> is missing", "<file>: the list <list> holds N
-// rows; the editor holds at most M rows", "<file>: row R of <list> has no
-// attribute <name>". Throws the first as BrevantError.
-void requireEditable(const AccessDocument &doc);
+// rows; the editor holds at most M rows", "<file>, line L: the list <list>
+// holds an element <name> that is not a row" (saving would drop it; the
+// compiler refuses it too), "<file>: row R of <list> has no attribute <name>".
+// Throws the first as BrevantError. The data map, which reports elements that
+// are not rows as warnings, passes Strays::Allowed.
+enum class Strays { Refused, Allowed };
+void requireEditable(const AccessDocument &doc, Strays strays = Strays::Refused);
 
 // ---------------------------------------------------------------------------
 // Editors' grids.

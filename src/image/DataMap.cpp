@@ -52,10 +52,10 @@ DataMap DataMap::fromFolder(const QString &folder)
     const ProjectStore::DocumentPaths paths = ProjectStore::documentPaths(folder);
     const AccessDocument s7 = readAccessDocument(paths.S7ProtocolFile,
                                                  AccessDocumentKind::S7Protocol);
-    requireEditable(s7);
+    requireEditable(s7, Strays::Allowed);
     const AccessDocument snmp = readAccessDocument(paths.SnmpTrapFile,
                                                    AccessDocumentKind::SnmpTrap);
-    requireEditable(snmp);
+    requireEditable(snmp, Strays::Allowed);
     return DataMap(s7.read, s7.write, snmp.read, snmp.write);
 }
 
@@ -96,9 +96,15 @@ void DataMap::addRowWarnings(const AccessListRows &rows)
         w.row = count + 1;
         w.lastRow = rows.lostRows();
         m_rowWarnings.append(w);
-    } else if (end + 1 < count || (end < count && rows.enabledForDevice(end))) {
+    } else if (end < count) {
+        // The device gets the enabled ones; the editor would drop them all.
+        bool sent = false;
+        for (int i = end; i < count && !sent; ++i)
+            sent = rows.enabledForDevice(i);
+        if (!sent && end + 1 == count)
+            return; // only an empty last row
         DataMapWarning w = base;
-        w.rowKind = DataMapWarning::RowKind::AfterEnd;
+        w.rowKind = sent ? DataMapWarning::RowKind::AfterEnd : DataMapWarning::RowKind::Unsaved;
         w.row = end + 1;
         w.lastRow = count;
         w.name = rows.name(end);

@@ -79,8 +79,8 @@ const OwnText kTexts[] = {
                           "there, but the device gets the enabled rows up to row %4 unchecked"},
     {"map.warn.unsaved", "%1 has no %2: rows %3 to %4 after it would not be saved"},
     {"map.warn.unsaved1", "%1 has no %2: row %3 after it would not be saved"},
-    {"map.warn.stray", "%1 holds an element <%2> at line %3 that is not a row: neither the "
-                       "editor nor the device uses it"},
+    {"map.warn.stray", "%1 holds an element <%2> at line %3 that is not a row: the editor "
+                       "and the compiler refuse the file until it is removed"},
     {"map.input", "Input array: S7comm Read rows fill it, SNMP Read rows read it"},
     {"map.output", "Output array: SNMP Write rows fill it, S7comm Write rows send it"},
     {"map.summary", "%1 bytes written, %2 read, %3 free"},

@@ -355,11 +355,12 @@ void TestConsumers::documentShapes_data()
         << QStringList() << QStringLiteral("S7 1, read 1, write 0") << QString();
     QTest::newRow("an element that is not a row: named, never compiled")
         << s7Doc(QByteArray()) << snmpDoc("<item Enable=\"Y\" " + snmpRow + "/>")
-        << QStringList({"SNMP Read holds an element <item> at line 1 that is not a row: neither "
-                        "the editor nor the device uses it"})
+        << QStringList({"SNMP Read holds an element <item> at line 1 that is not a row: the "
+                        "editor and the compiler refuse the file until it is removed"})
         << QStringLiteral("the list \"SNMP_Trap_Read\" holds an element <item>; only <row> "
                           "elements are list rows")
-        << QString();
+        << QStringLiteral("SNMP_Trap.xml, line 1: the list SNMP_Trap_Read holds an element "
+                          "<item> that is not a row");
     QTest::newRow("rows after a row without key: compiled, refused by the check")
         << s7Doc("<row Enable=\"Y\" " + s7Row + "/><row Enable=\"N\" " + QByteArray(s7Row).replace("10.0.0.1", "")
                  + "/><row Enable=\"Y\" " + QByteArray(s7Row).replace("\"4\"", "\"8\"") + "/>")
@@ -368,6 +369,15 @@ void TestConsumers::documentShapes_data()
                         "saves the list only up to there, but the device gets the enabled rows "
                         "up to row 3 unchecked"})
         << QStringLiteral("S7 2, read 0, write 0")
+        << QStringLiteral("Row 2 has no PLC Address: row 3 after it would not be saved. Fill or "
+                          "delete row 2.");
+    QTest::newRow("disabled rows after a row without key: not sent, lost on saving")
+        << s7Doc("<row Enable=\"Y\" " + s7Row + "/><row Enable=\"N\" " + QByteArray(s7Row).replace("10.0.0.1", "")
+                 + "/><row Enable=\"N\" " + s7Row + "/>")
+        << snmpDoc(QByteArray())
+        << QStringList({"S7comm Read row 2 (speed) has no PLC Address: row 3 after it would "
+                        "not be saved"})
+        << QStringLiteral("S7 1, read 0, write 0")
         << QStringLiteral("Row 2 has no PLC Address: row 3 after it would not be saved. Fill or "
                           "delete row 2.");
 }
@@ -404,9 +414,15 @@ void TestConsumers::documentShapes()
     }
     QVERIFY2(result.endsWith(compiled), qPrintable(result));
 
-    const QString s7Message = checkS7ProtocolFile(p.S7ProtocolFile, texts);
-    const QString snmpMessage = checkSnmpTrapFile(p.SnmpTrapFile, texts);
-    QCOMPARE(s7Message.isEmpty() ? snmpMessage : s7Message, check);
+    QString message;
+    try {
+        message = checkS7ProtocolFile(p.S7ProtocolFile, texts);
+        if (message.isEmpty())
+            message = checkSnmpTrapFile(p.SnmpTrapFile, texts);
+    } catch (const BrevantError &e) {
+        message = e.text();
+    }
+    QVERIFY2(check.isEmpty() ? message.isEmpty() : message.endsWith(check), qPrintable(message));
 }
 
 QTEST_GUILESS_MAIN(TestConsumers)

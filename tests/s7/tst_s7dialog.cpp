@@ -315,6 +315,11 @@ void TestS7Dialog::unreadableDocumentDoesNotOpen_data()
     QTest::newRow("write list missing") << readFileBytes(fixture("missing_write_list.xml"))
                                         << "S7_Protocol_Write is missing";
     QTest::newRow("513 read rows") << readListDocument(513) << "at most 512 rows";
+    // Saving would drop the element without a word.
+    QTest::newRow("an element that is not a row")
+        << QByteArray("<S7_Protocol><S7_Protocol_Read/>\n<S7_Protocol_Write><item/>"
+                      "</S7_Protocol_Write></S7_Protocol>")
+        << "line 2: the list S7_Protocol_Write holds an element <item> that is not a row";
 }
 
 // OK must never replace a document with the part of it that could be read.
