@@ -227,10 +227,18 @@ QStringList imageObjects(const QJsonArray &entries)
     return out;
 }
 
+int field(const QJsonObject &o, const char *name);
+QJsonArray imageEntries(const QJsonObject &image, const char *table, int count);
+
 struct Compiled
 {
     QJsonObject block;
     QJsonObject access;
+    // The used entries of a table of bank2.bin, as many as bank1.bin counts.
+    QJsonArray entries(const char *table, const char *count) const
+    {
+        return imageEntries(access, table, field(block, count));
+    }
 };
 
 Compiled compile(const QString &dir)
@@ -252,6 +260,19 @@ void addConfigurations()
         QTest::addRow("generated %u", seed) << QString() << seed;
 }
 
+// Writes the configuration of the current test row (a fixture, or a
+// generated one from its seed) into dir and compiles it.
+Compiled prepareRowConfiguration(const QString &dir)
+{
+    QFETCH(QString, fixture);
+    QFETCH(quint32, seed);
+    if (fixture.isEmpty())
+        writeGenerated(dir, seed);
+    else
+        copyFixture(fixture, dir);
+    return compile(dir);
+}
+
 } // namespace
 
 class TestConsumers : public QObject
@@ -271,48 +292,29 @@ private slots:
 // entries with the same positions and sizes.
 void TestConsumers::mapPlacesTheCompiledEntries()
 {
-    QFETCH(QString, fixture);
-    QFETCH(quint32, seed);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    if (fixture.isEmpty())
-        writeGenerated(dir.path(), seed);
-    else
-        copyFixture(fixture, dir.path());
-
-    const Compiled c = compile(dir.path());
+    const Compiled c = prepareRowConfiguration(dir.path());
     const DataMap map = DataMap::fromFolder(dir.path());
-    const int s7Count = field(c.block, "S7EntryCount");
-    const QJsonArray s7 = imageEntries(c.access, "S7AccessTable", s7Count);
     QCOMPARE(mapSpans(map, AccessList::S7Read) + mapSpans(map, AccessList::S7Write),
-             s7ImageSpans(s7));
+             s7ImageSpans(c.entries("S7AccessTable", "S7EntryCount")));
     QCOMPARE(mapSpans(map, AccessList::SnmpRead),
-             snmpImageSpans(imageEntries(c.access, "SnmpReadTable", field(c.block, "SnmpReadCount"))));
+             snmpImageSpans(c.entries("SnmpReadTable", "SnmpReadCount")));
     QCOMPARE(mapSpans(map, AccessList::SnmpWrite),
-             snmpImageSpans(
-                 imageEntries(c.access, "SnmpWriteTable", field(c.block, "SnmpWriteCount"))));
+             snmpImageSpans(c.entries("SnmpWriteTable", "SnmpWriteCount")));
 }
 
 // (b) The MIB's objects are the SNMP entries of the image, in order.
 void TestConsumers::mibDescribesTheCompiledEntries()
 {
-    QFETCH(QString, fixture);
-    QFETCH(quint32, seed);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    if (fixture.isEmpty())
-        writeGenerated(dir.path(), seed);
-    else
-        copyFixture(fixture, dir.path());
-
-    const Compiled c = compile(dir.path());
+    const Compiled c = prepareRowConfiguration(dir.path());
     const MibObjectLists objects
         = readMibObjects(ProjectStore::documentPaths(dir.path()).SnmpTrapFile);
-    QCOMPARE(mibObjects(objects.read),
-             imageObjects(imageEntries(c.access, "SnmpReadTable", field(c.block, "SnmpReadCount"))));
+    QCOMPARE(mibObjects(objects.read), imageObjects(c.entries("SnmpReadTable", "SnmpReadCount")));
     QCOMPARE(mibObjects(objects.write),
-             imageObjects(
-                 imageEntries(c.access, "SnmpWriteTable", field(c.block, "SnmpWriteCount"))));
+             imageObjects(c.entries("SnmpWriteTable", "SnmpWriteCount")));
 }
 
 // Files where an editor and the device would read different rows: the data
