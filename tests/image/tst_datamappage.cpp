@@ -19,6 +19,7 @@
 #include <QToolTip>
 
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -73,6 +74,7 @@ private slots:
     void mapFollowsTheEditsAndTheOtherDocument();
     void pictureAndTooltip();
     void okSavesDespiteWarnings();
+    void rowWarningsTakeTheUserToTheCell();
 };
 
 void TestDataMapPage::activatingAWarningShowsItsRow_data()
@@ -200,6 +202,40 @@ void TestDataMapPage::okSavesDespiteWarnings()
     QCOMPARE(p.prompts.log(), QStringList());
     QCOMPARE(p.dialog->result(), int(QDialog::Accepted));
     QCOMPARE(readFileBytes(p.shell.S7ProtocolFile), readFileBytes(kPlant + "S7_Protocol.xml"));
+}
+
+// What the device would not get: a row the check takes but the device skips,
+// and rows a save would drop; each warning leads to the cell to fix.
+void TestDataMapPage::rowWarningsTakeTheUserToTheCell()
+{
+    Program p(true);
+    p.openOnMap();
+    auto *read = p.dialog->findChild<GridView *>("ACG_S7_Read");
+    p.dialog->showCell(AccessList::S7Read, 2, S7Col::Enable);
+    read->gridModel()->modify([](GridTable &t) {
+        t.setCell(2, S7Col::Enable, QStringLiteral(" Y"));
+        t.setCell(12, S7Col::PlcAddress, QStringLiteral("10.0.0.1"));
+    });
+    p.dialog->PageControl1->setCurrentWidget(p.page);
+    const QStringList warnings = p.warnings();
+    QVERIFY2(warnings.size() >= 2, qPrintable(warnings.join('\n')));
+    QVERIFY2(warnings.at(0).startsWith("S7comm Read row 2 (")
+                 && warnings.at(0).endsWith(") is enabled for the check but not sent to the "
+                                            "device: Enable holds \" Y\""),
+             qPrintable(warnings.at(0)));
+    QCOMPARE(warnings.at(1), QStringLiteral("S7comm Read row 10 has no PLC Address: rows 11 to 12 "
+                                            "after it would not be saved"));
+
+    for (const auto &[warning, row, column] :
+         {std::tuple{0, 2, int(S7Col::Enable)}, std::tuple{1, 10, int(S7Col::PlcAddress)}}) {
+        p.dialog->PageControl1->setCurrentWidget(p.page);
+        p.page->LB_Warnings->setFocus();
+        p.page->LB_Warnings->setCurrentRow(warning);
+        QTest::keyClick(p.page->LB_Warnings, Qt::Key_Return);
+        QCOMPARE(p.dialog->PageControl1->currentWidget()->objectName(), QStringLiteral("TS_S7_Read"));
+        QCOMPARE(read->currentRow(), row);
+        QCOMPARE(read->currentColumn(), column);
+    }
 }
 
 QTEST_MAIN(TestDataMapPage)
