@@ -164,10 +164,10 @@ void TestMibTools::initTestCase()
     m_smilint = QStandardPaths::findExecutable(QStringLiteral("smilint"));
     m_mibdump = QStandardPaths::findExecutable(QStringLiteral("mibdump"));
     if (m_snmptranslate.isEmpty() || m_smilint.isEmpty() || m_mibdump.isEmpty())
-        QSKIP("snmptranslate, smilint or mibdump is not installed (Debian packages snmp, "
+        QFAIL("snmptranslate, smilint or mibdump is not installed (Debian packages snmp, "
               "smitools, python3-pysmi: scripts/install-deps.sh installs them)");
     if (!QFile::exists(kBaseModules + QStringLiteral("/SNMPv2-SMI.mib")))
-        QSKIP(qPrintable(QStringLiteral("the IETF base MIB modules are missing in %1: the test "
+        QFAIL(qPrintable(QStringLiteral("the IETF base MIB modules are missing in %1: the test "
                                         "command (scripts/test.sh) fetches them with npm "
                                         "before the tests (tests/snmp/FetchBaseMibs.cmake)")
                              .arg(kBaseModules)));
@@ -254,9 +254,14 @@ void TestMibTools::tools()
     // compile; the standard notifications carry SYNTAX, which pysmi
     // refuses at the first of them.
     const QString out = m_dir->filePath(QStringLiteral("json"));
+    // A local, empty borrower: without one, mibdump asks a remote site for
+    // compiled copies of a module that fails.
+    const QString borrowed = m_dir->filePath(QStringLiteral("borrowed"));
+    QVERIFY(QDir().mkpath(borrowed));
     const Run dumped = run(m_mibdump,
                            {QStringLiteral("--mib-source=file://") + mibs,
                             QStringLiteral("--mib-source=file://") + kBaseModules,
+                            QStringLiteral("--mib-borrower=file://") + borrowed,
                             QStringLiteral("--destination-format=json"),
                             QStringLiteral("--destination-directory=") + out,
                             QStringLiteral("--cache-directory=") + home,

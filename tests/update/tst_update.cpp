@@ -256,7 +256,8 @@ void TestUpdate::pingLoopback()
             client.Ping();
         } catch (const IcmpError &e) {
             if (e.kind() == IcmpError::Kind::NoSocket)
-                QSKIP(qPrintable(e.text() + " (this user may open no ICMP socket)"));
+                QFAIL(qPrintable(e.text() + " (this user may open no ICMP socket: run as root "
+                                            "or allow the group in net.ipv4.ping_group_range)"));
             QFAIL(qPrintable(e.text()));
         }
     }

@@ -125,7 +125,7 @@ bool icmpAllowed()
 #define REQUIRE_ICMP()                                                                      \
     do {                                                                                    \
         if (!icmpAllowed())                                                                 \
-            QSKIP("this user may open no ICMP socket (net.ipv4.ping_group_range)");         \
+            QFAIL("this user may open no ICMP socket (net.ipv4.ping_group_range)");         \
     } while (false)
 
 } // namespace
