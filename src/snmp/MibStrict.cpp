@@ -2,6 +2,7 @@
 
 #include "lang/TextTable.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -62,11 +63,43 @@ QString quoted(const QString &text)
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
-// An SMI text holds no double quote.
+// A letter without its accents in ASCII: "é" is "e", "ß" is "ss"; a
+// character with no ASCII form becomes "?".
+QString asciiLetters(const QChar c)
+{
+    static const QHash<char16_t, const char *> special = {
+        {u'ß', "ss"}, {u'Æ', "AE"}, {u'æ', "ae"}, {u'Ø', "O"}, {u'ø', "o"}, {u'Œ', "OE"},
+        {u'œ', "oe"}, {u'Ð', "D"},  {u'ð', "d"},  {u'Þ', "Th"}, {u'þ', "th"}, {u'Ł', "L"},
+        {u'ł', "l"},  {u'Đ', "D"},  {u'đ', "d"},  {u'ı', "i"},
+    };
+    if (const auto it = special.constFind(c.unicode()); it != special.constEnd())
+        return QLatin1String(*it);
+    QString out;
+    for (const QChar d : QString(c).normalized(QString::NormalizationForm_KD)) {
+        if (d.unicode() < 0x80)
+            out += d;
+        else if (d.category() != QChar::Mark_NonSpacing)
+            return QStringLiteral("?");
+    }
+    return out.isEmpty() ? QStringLiteral("?") : out;
+}
+
+// An SMI text holds ASCII only (strict compilers refuse other bytes) and no
+// double quote.
 QString smiText(const QString &text)
 {
-    QString t = text;
-    return t.replace(QLatin1Char('"'), QLatin1Char('\''));
+    QString t;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('"'))
+            t += QLatin1Char('\'');
+        else if (c.unicode() < 0x80)
+            t += c;
+        else if (c.isLowSurrogate())
+            t += QLatin1Char('?'); // a character beyond the first plane, once
+        else if (!c.isHighSurrogate())
+            t += asciiLetters(c);
+    }
+    return t;
 }
 
 // The DESCRIPTION of a row's object: the row's description, or a note of

@@ -76,7 +76,11 @@ MibObjectLists handEditedObjects()
     o.read = {{"Temp_Sensor", true},
               {"data", false},
               {"2nd value", true},
-              {QStringLiteral("a").repeated(70), true}};
+              {QStringLiteral("a").repeated(70), true},
+              // Strict compilers refuse non-ASCII text in a DESCRIPTION.
+              {QStringLiteral("naïve"), true},
+              {QStringLiteral("straße"), false},
+              {QStringLiteral("温度 \U0001F321"), true}};
     o.write = {{"Temp_Sensor", true}, {"say \"hi\"", false}};
     return o;
 }
