@@ -15,20 +15,13 @@ constexpr int kMaxMadeName = 32;
 // The names the module defines or imports besides the rows' objects.
 QSet<QString> fixedNames(int readCount)
 {
-    QSet<QString> names = {
-        "enterprises", "vantrel", "identity", "gateway", "application", "data", "hellostring",
-        "countin", "countout", "bufferin", "bufferinval", "bufferout", "bufferoutval", "traps",
-        "trapsval", "gatewayConformance", "gatewayGroups", "gatewayCompliances",
-        "gatewayStatusGroup", "gatewayReadGroup", "gatewayWriteGroup",
-        "gatewayNotificationGroup", "gatewayCompliance",
+    // The standard module's names, and those only the strict one defines.
+    QSet<QString> names = mibModuleNames(readCount);
+    names.unite(QSet<QString>{
+        "gatewayConformance", "gatewayGroups", "gatewayCompliances", "gatewayStatusGroup",
+        "gatewayReadGroup", "gatewayWriteGroup", "gatewayNotificationGroup", "gatewayCompliance",
         // Words of the notation a compiler may take for keywords.
-        "current", "deprecated", "obsolete", "mandatory", "optional"};
-    for (int k = 1; k <= 8; ++k) {
-        names.insert(QStringLiteral("bufferinblk%1").arg(k));
-        names.insert(QStringLiteral("bufferoutblk%1").arg(k));
-    }
-    for (int n = 1; n <= readCount; ++n)
-        names.insert(QStringLiteral("trapval%1").arg(n));
+        "current", "deprecated", "obsolete", "mandatory", "optional"});
     return names;
 }
 

@@ -10,6 +10,7 @@
 #include "snmp/MibStrict.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 namespace {
 
@@ -155,6 +156,40 @@ QStringList mibModuleLines(const MibObjectLists &objects)
     }
     l << QStringLiteral("END");
     return l;
+}
+
+namespace {
+
+// The fixed names of the standard module, and those it imports.
+const char *const kModuleNames[] = {
+    "enterprises", "vantrel",     "identity", "gateway",   "application", "data",
+    "hellostring", "countin",     "countout", "bufferin",  "bufferinval", "bufferout",
+    "bufferoutval", "traps",      "trapsval", "DisplayString", "TimeStamp",
+};
+
+} // namespace
+
+QSet<QString> mibModuleNames(int readCount)
+{
+    QSet<QString> names;
+    for (const char *n : kModuleNames)
+        names.insert(QLatin1String(n));
+    for (int k = 1; k <= 8; ++k) {
+        names.insert(QStringLiteral("bufferinblk%1").arg(k));
+        names.insert(QStringLiteral("bufferoutblk%1").arg(k));
+    }
+    for (int n = 1; n <= readCount; ++n)
+        names.insert(QStringLiteral("trapval%1").arg(n));
+    return names;
+}
+
+bool isMibModuleName(const QString &description)
+{
+    // Numbered names: the notifications (trapvalN) and the names an object
+    // without description gets (bufferinvalN, bufferoutvalN).
+    static const QRegularExpression numbered(
+        QStringLiteral("^(trapval|bufferinval|bufferoutval)[0-9]+$"));
+    return mibModuleNames(0).contains(description) || numbered.match(description).hasMatch();
 }
 
 QByteArray mibModuleBytes(const MibObjectLists &objects)

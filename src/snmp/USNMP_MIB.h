@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QSet>
 #include <QStringList>
 
 class Prompts;
@@ -52,6 +53,14 @@ MibObjectLists readMibObjects(const QString &snmpTrapFile);
 
 // The lines of the module, without line ends.
 QStringList mibModuleLines(const MibObjectLists &objects);
+
+// Whether a description is a name the module defines or imports itself
+// (vantrel, data, bufferinblk3, trapval12, bufferinval7, enterprises, ...): an
+// object of that name would be defined twice, and MIB tools resolve it to
+// the module's own node.
+bool isMibModuleName(const QString &description);
+// The module's own names for readCount read objects (their trapvalN).
+QSet<QString> mibModuleNames(int readCount);
 
 // The file's bytes: every line followed by CR LF, in Windows-1252 (a
 // character that code page lacks becomes "?").
