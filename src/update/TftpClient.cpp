@@ -278,6 +278,10 @@ private:
     void answerStray(const QNetworkDatagram &d);
     void sendErrorToPeer(quint16 code, const QString &text);
     Outcome protocolFault(const QString &what, QString *error);
+    // Takes the block size of an option answer (OACK); false, with the reason
+    // in error, when it is unusable and the request must be made again
+    // without options (the device is told so).
+    bool takeOptionAnswer(const QByteArray &packet, QString *error);
     Outcome deviceError(const QByteArray &packet, bool requestOnly, QString *error);
     void note(const QString &text) const
     {
@@ -387,6 +391,20 @@ void TftpSession::sendErrorToPeer(quint16 code, const QString &text)
         return;
     m_last = errorPacket(code, text);
     send(m_last);
+}
+
+bool TftpSession::takeOptionAnswer(const QByteArray &packet, QString *error)
+{
+    const Negotiation n = readOptionAnswer(packet);
+    if (n.kind == Negotiation::Kind::Unusable) {
+        sendErrorToPeer(ErrOptionRefused, QStringLiteral("Unusable option answer"));
+        *error = n.reason;
+        return false;
+    }
+    if (n.kind == Negotiation::Kind::Declined)
+        note(QStringLiteral("The device declined the block-size option: 512-byte blocks"));
+    m_blockSize = n.blockSize;
+    return true;
 }
 
 TftpSession::Outcome TftpSession::protocolFault(const QString &what, QString *error)
@@ -525,15 +543,8 @@ TftpSession::Outcome TftpSession::put(const QByteArray &name, const QByteArray &
             if (!m_offer || current != 0)
                 return protocolFault(QStringLiteral("an option answer (OACK) to a request "
                                                     "without options"), error);
-            const Negotiation n = readOptionAnswer(p);
-            if (n.kind == Negotiation::Kind::Unusable) {
-                sendErrorToPeer(ErrOptionRefused, QStringLiteral("Unusable option answer"));
-                *error = n.reason;
+            if (!takeOptionAnswer(p, error))
                 return Outcome::RetryPlain;
-            }
-            if (n.kind == Negotiation::Kind::Declined)
-                note(QStringLiteral("The device declined the block-size option: 512-byte blocks"));
-            m_blockSize = n.blockSize;
             optionsRead = true;
             block = 0;
         } else if (op == OpAck && p.size() >= 4) {
@@ -603,15 +614,8 @@ TftpSession::Outcome TftpSession::get(const QByteArray &name, qint64 expected, q
             if (!m_offer || dataSeen)
                 return protocolFault(QStringLiteral("an option answer (OACK) where a DATA "
                                                     "block was due"), error);
-            const Negotiation n = readOptionAnswer(p);
-            if (n.kind == Negotiation::Kind::Unusable) {
-                sendErrorToPeer(ErrOptionRefused, QStringLiteral("Unusable option answer"));
-                *error = n.reason;
+            if (!takeOptionAnswer(p, error))
                 return Outcome::RetryPlain;
-            }
-            if (n.kind == Negotiation::Kind::Declined)
-                note(QStringLiteral("The device declined the block-size option: 512-byte blocks"));
-            m_blockSize = n.blockSize;
             optionsRead = true;
             m_lastBlock = 0;
             if (!sendNew(ackPacket(0), error))
