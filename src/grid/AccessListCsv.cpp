@@ -161,6 +161,15 @@ QString absentValue(const AccessColumn &column)
 
 } // namespace
 
+QString oneLineText(const QString &value)
+{
+    QString out = value;
+    out.replace(QLatin1String("\r\n"), QString(QChar(0x21B5)));
+    out.replace(QLatin1Char('\r'), QChar(0x21B5));
+    out.replace(QLatin1Char('\n'), QChar(0x21B5));
+    return out;
+}
+
 QList<QStringList> splitDelimitedText(const QString &text, QChar separator)
 {
     QList<QStringList> out;

@@ -65,3 +65,8 @@ QString checkBoxValue(const QString &text, bool emptyIsN);
 // any text.
 QString acceptedCellValue(const GridTable &grid, int column, const QString &text,
                           bool emptyCheckIsN);
+
+// A value as a message shows it: on one line, each line break (CR LF, CR or
+// LF) shown as "↵", so that a message stays one line on the command line and
+// in a box.
+QString oneLineText(const QString &value);

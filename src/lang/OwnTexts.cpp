@@ -29,6 +29,8 @@ const OwnText kTexts[] = {
     {"edit.filldown", "Fill Down"},
     {"edit.find", "Find…"},
     {"paste.refused", "%1 cells were not pasted. First: row %2, column %3, value \"%4\""},
+    {"paste.refused.long", "%1 cells were not pasted. First: row %2, column %3 takes at most %4 "
+                           "characters, value \"%5\""},
     {"find.label", "Find:"},
     {"find.hint", "Text to find in the cells of both pages (Enter: next, Shift+Enter: previous)"},
     {"find.next", "Next"},
@@ -59,6 +61,7 @@ const OwnText kTexts[] = {
                       "delete row %1."},
     {"check.unsaved1", "Row %1 has no %2: row %3 after it would not be saved. Fill or delete "
                        "row %1."},
+    {"check.toolong", "!! [%1] %2 holds %3 characters; at most %4 are allowed"},
     {"map.page", "Data Map"},
     {"map.row", "%1 row %2"},
     {"map.array.input", "input array"},
