@@ -387,7 +387,7 @@ void AccessListDialog::Btn_ExportCsvClick()
     if (path.isEmpty())
         return;
     try {
-        saveFileAtomically(path, accessListCsv(listOf(grid), grid->table()),
+        saveFileAtomically(path, accessListCsv(listOf(grid), grid->table(), path),
                            WriteTarget::UserChoice);
     } catch (const BrevantError &e) {
         m_shell.prompts->error(e.text());

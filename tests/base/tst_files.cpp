@@ -7,6 +7,7 @@
 #include "base/BrevantError.h"
 #include "base/DocumentFiles.h"
 #include "base/FolderExchange.h"
+#include "grid/AccessListCsv.h"
 #include "grid/AccessListModel.h"
 #include "lang/TextTable.h"
 #include "params/ParGenDocument.h"
@@ -86,6 +87,23 @@ SizedWriter sizedWriter(const QString &name)
                 },
                 QStringLiteral("row 2 of %1, attribute Mnemonic")
                     .arg(accessSchema(write).elementName())};
+    }
+    if (name == u"list.csv") {
+        return {[](const QString &path, const QString &filler) {
+                    const TextTable texts;
+                    GridTable grid = makeAccessGrid(AccessList::S7Read, texts);
+                    grid.setCell(1, S7Col::PlcAddress, QStringLiteral("key"));
+                    grid.setCell(2, S7Col::PlcAddress, QStringLiteral("key"));
+                    grid.setCell(2, S7Col::Read::Mnemonic, filler);
+                    saveFileAtomically(path, accessListCsv(AccessList::S7Read, grid, path),
+                                       WriteTarget::UserChoice);
+                },
+                [](const QString &path) {
+                    const TextTable texts;
+                    readAccessListCsv(AccessList::S7Read, readWholeFile(path),
+                                      makeAccessGrid(AccessList::S7Read, texts), path, texts);
+                },
+                QStringLiteral("row 2, column Mnemonic")};
     }
     if (name == u"ParGen.xml") {
         return {[](const QString &path, const QString &filler) {
@@ -456,7 +474,7 @@ void TstFiles::writersRefuseWhatReadersRefuse_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("excess"); // bytes beyond the readers' cap
     for (const char *file : {"S7_Protocol.xml", "SNMP_Trap.xml", "ParGen.xml", "Brevant.xml",
-                             "Ethernet_Update.xml"}) {
+                             "Ethernet_Update.xml", "list.csv"}) {
         QTest::addRow("%s at the cap", file) << QString::fromLatin1(file) << 0;
         QTest::addRow("%s one byte over", file) << QString::fromLatin1(file) << 1;
     }

@@ -133,16 +133,18 @@ void TestGridEditing::csvImportRefusedKeepsTheGrid()
     setGridRow(p.read(), 1, snmpReadRow("level"));
     const GridTable before = p.read()->table();
     const QString csv = QDir(p.dir.path()).filePath("tags.csv");
-    writeFileBytes(csv, "Community_Name;Type\nHarbor;Int\nHarbor;Float\n");
+    const QByteArray head = accessSchema(AccessList::SnmpRead).attributes().join(u';').toUtf8();
+    writeFileBytes(csv, head + "\nY;Harbor;Int\nY;Harbor;Float\x01\n");
     p.prompts.openFileAnswers.enqueue(csv);
     p.dialog->Btn_ImportCsv->click();
     QCOMPARE(p.prompts.texts(ScriptedPrompts::Kind::Error),
-             QStringList{"tags.csv, line 3: Type \"Float\" is not one of the values offered"});
+             QStringList{"tags.csv, line 3: the file holds the character U+0001, which a list "
+                         "cannot hold"});
     for (int c = 0; c < before.columnCount(); ++c)
         QCOMPARE(p.read()->table().cell(1, c), before.cell(1, c));
 
     p.prompts.clear();
-    writeFileBytes(csv, "Community_Name;Type;Owner\nMeadows;Int;ops\n");
+    writeFileBytes(csv, head + ";Owner\nY;Meadows;Int;;;;;;;;;;;;ops\n");
     p.prompts.openFileAnswers.enqueue(csv);
     p.dialog->Btn_ImportCsv->click();
     QCOMPARE(p.prompts.texts(ScriptedPrompts::Kind::Warning),
@@ -236,7 +238,8 @@ void TestGridEditing::undoRedoEveryAction()
         QTest::keyClick(grid, Qt::Key_X, Qt::ControlModifier);
     } else if (action == "import") {
         const QString csv = QDir(p.dir.path()).filePath("in.csv");
-        writeFileBytes(csv, "Community_Name,Type\r\nMeadows,Int\r\n");
+        writeFileBytes(csv, accessSchema(AccessList::SnmpRead).attributes().join(u',').toUtf8()
+                                + "\r\nY,Meadows,Int\r\n");
         p.prompts.openFileAnswers.enqueue(csv);
         p.dialog->Btn_ImportCsv->click();
     }

@@ -12,7 +12,7 @@ int cmdExport(const QStringList &args)
     const TextTable texts;
     const AccessList list = accessListNamed(args.at(1));
     AccessListPair lists = loadAccessLists(args.at(0), list, texts);
-    saveFileAtomically(args.at(2), accessListCsv(list, lists.grid(list)),
+    saveFileAtomically(args.at(2), accessListCsv(list, lists.grid(list), args.at(2)),
                        WriteTarget::UserChoice);
     return 0;
 }
