@@ -164,6 +164,8 @@ private slots:
     void cliSpreadsheetToOtherConfiguration();
     void cliExportImportKeepsTheDocument();
     void cliImportWritesOnlyWhenChecksPass();
+    void cliImportRefusesRowsAfterAnEmptyKey_data();
+    void cliImportRefusesRowsAfterAnEmptyKey();
     void cliImportKeepsADisabledRowBehindAMisreadMark();
     void cliImportRefusesADocumentTooLargeToRead();
 };
@@ -774,6 +776,50 @@ void TestCsv::cliImportWritesOnlyWhenChecksPass()
     readSnmpTrapFile(kImageData + "/full/SNMP_Trap.xml", oldRead, oldWrite);
     QCOMPARE(accessListCsv(AccessList::SnmpRead, read),
              accessListCsv(AccessList::SnmpRead, oldRead));
+}
+
+void TestCsv::cliImportRefusesRowsAfterAnEmptyKey_data()
+{
+    QTest::addColumn<AccessList>("list");
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QString>("message");
+
+    const QByteArray s7Tail =
+        ",102,S7300,0,2,Int,DB,1,Inputs (I),0,0,100,0,0,N,N,m\r\n";
+    QTest::newRow("s7-read, one row after")
+        << AccessList::S7Read
+        << header(AccessList::S7Read) + "Y,10.0.0.1" + s7Tail + "Y," + s7Tail
+               + "Y,10.0.0.3" + s7Tail
+        << "in.csv, line 3: Row 2 has no PLC Address: row 3 after it would not be saved. Fill "
+           "or delete row 2.";
+    QTest::newRow("snmp-write, rows after, a quoted break before")
+        << AccessList::SnmpWrite
+        << header(AccessList::SnmpWrite) + "Y,Harbor,Int,0,0,16,a,None,\"x\ny\"\r\n"
+               + snmpWriteRecord(" ", "b") + snmpWriteRecord("Harbor", "c", "2")
+               + snmpWriteRecord("Harbor", "d", "4")
+        << QString::fromUtf8("in.csv, line 4: Row 2 has no Community Name: rows 3\xE2\x80\x93"
+                             "4 after it would not be saved. Fill or delete row 2.");
+}
+
+// A record without a key ends the list: the records after it used to be
+// dropped without a word, exit code 0. The import names the record.
+void TestCsv::cliImportRefusesRowsAfterAnEmptyKey()
+{
+    QFETCH(AccessList, list);
+    QFETCH(QByteArray, csv);
+    QFETCH(QString, message);
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    for (const char *name : {"S7_Protocol.xml", "SNMP_Trap.xml"})
+        QVERIFY(QFile::copy(kImageData + "/full/" + name, tmp.filePath(name)));
+    const QByteArray s7Before = readFileBytes(tmp.filePath("S7_Protocol.xml"));
+    const QByteArray snmpBefore = readFileBytes(tmp.filePath("SNMP_Trap.xml"));
+    writeFileBytes(tmp.filePath("in.csv"), csv);
+    const CliResult r = runCli({"import", tmp.path(), listName(list), tmp.filePath("in.csv")});
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(QString::fromUtf8(r.err), "brevant-cli import: " + message + '\n');
+    QCOMPARE(readFileBytes(tmp.filePath("S7_Protocol.xml")), s7Before);
+    QCOMPARE(readFileBytes(tmp.filePath("SNMP_Trap.xml")), snmpBefore);
 }
 
 // LibreOffice opening a UTF-8 file with a byte-order mark as 8-bit text
