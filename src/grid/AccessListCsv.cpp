@@ -242,6 +242,14 @@ int columnNamed(const AccessListSchema &s, const QString &name, const TextTable 
     return -1;
 }
 
+// The last grid row the CSV of a list holds: the last row of the list, or
+// the last row holding anything beside its Enable cell when rows follow an
+// empty key (the editors' OK refuses them; an export must not lose them).
+int lastCsvRow(AccessList list, const GridTable &grid)
+{
+    return qMax(accessListEnd(grid, list) - 1, lastRowWithContent(grid, list, 1));
+}
+
 } // namespace
 
 QString oneLineText(const QString &value)
@@ -268,11 +276,6 @@ QList<QStringList> splitDelimitedText(const QString &text, QChar separator)
         }
     }
     return out;
-}
-
-int lastCsvRow(AccessList list, const GridTable &grid)
-{
-    return qMax(accessListEnd(grid, list) - 1, lastRowWithContent(grid, list, 1));
 }
 
 QByteArray accessListCsv(AccessList list, const GridTable &grid, const QString &path)
