@@ -58,18 +58,27 @@ QString trickyValue(const GridTable &grid, int r, int c)
     return texts.at((r * 3 + c) % texts.size());
 }
 
+// The import of bytes. A refusal fails the running test (an exception out of
+// a test function would end the whole run) and gives an empty result.
 AccessListCsvImport import(AccessList list, const QByteArray &bytes,
                            const TextTable &texts = TextTable())
 {
-    return readAccessListCsv(list, bytes, makeAccessGrid(list, texts), QStringLiteral("f.csv"),
-                             texts);
+    try {
+        return readAccessListCsv(list, bytes, makeAccessGrid(list, texts),
+                                 QStringLiteral("f.csv"), texts);
+    } catch (const BrevantError &e) {
+        QTest::qFail(qPrintable(QStringLiteral("refused: ") + e.text()), __FILE__, __LINE__);
+    }
+    return {};
 }
 
 // What the import refuses with, or an empty text when it takes the file.
 QString refusal(AccessList list, const QByteArray &bytes)
 {
+    const TextTable texts;
     try {
-        import(list, bytes);
+        readAccessListCsv(list, bytes, makeAccessGrid(list, texts), QStringLiteral("f.csv"),
+                          texts);
     } catch (const BrevantError &e) {
         return e.text();
     }
@@ -314,7 +323,11 @@ void TestCsv::documentRoundTrip()
     const AccessDocumentForm &form = accessDocumentForm(kind);
     GridTable grids[2] = {makeAccessGrid(form.readList, texts),
                           makeAccessGrid(form.writeList, texts)};
-    readAccessGrids(path, kind, grids[0], grids[1]);
+    try {
+        readAccessGrids(path, kind, grids[0], grids[1]);
+    } catch (const BrevantError &e) {
+        QFAIL(qPrintable(e.text()));
+    }
     const AccessList lists[2] = {form.readList, form.writeList};
     for (int i = 0; i < 2; ++i) {
         const AccessListCsvImport back = import(lists[i], accessListCsv(lists[i], grids[i]));
