@@ -49,6 +49,37 @@ QByteArray readWholeFile(const QString &path, qint64 maxBytes)
     return bytes;
 }
 
+void LargestValue::consider(const QString &valuePlace, const QString &value)
+{
+    // A UTF-8 character takes at most three bytes per UTF-16 unit: a value
+    // that cannot beat the largest is not converted.
+    if (qint64(value.size()) * 3 <= bytes)
+        return;
+    const qint64 size = value.toUtf8().size();
+    if (size > bytes) {
+        place = valuePlace;
+        bytes = size;
+    }
+}
+
+void requireReadableSize(const QString &path, qint64 bytes,
+                         const std::function<LargestValue()> &largestPlace)
+{
+    if (bytes <= kMaxDocumentBytes)
+        return;
+    const LargestValue largest = largestPlace();
+    QString message = QStringLiteral("the file would hold %1 bytes, more than the %2 bytes a "
+                                     "file of the program may hold; the largest value is %3 "
+                                     "(%4 bytes)")
+                          .arg(bytes)
+                          .arg(kMaxDocumentBytes)
+                          .arg(largest.place)
+                          .arg(largest.bytes);
+    if (!path.isEmpty())
+        message = displayPath(path) + QStringLiteral(": ") + message;
+    throw BrevantError(message);
+}
+
 namespace {
 
 // Scans the element nesting with the streaming reader, which takes linear

@@ -7,6 +7,8 @@
 #include <QFileDevice>
 #include <QString>
 
+#include <functional>
+
 // Reading and writing the files the configurator keeps (documents, settings,
 // MIB module, device images), with one wording for every failure. Each failure throws
 // BrevantError whose text starts with the file's name as displayPath gives it.
@@ -29,6 +31,26 @@ QString unreadableFileReason(const QString &path, qint64 maxBytes = kMaxDocument
 // BrevantError "<file>: cannot be read: <reason>" when it is something else,
 // or cannot be opened or read.
 QByteArray readWholeFile(const QString &path, qint64 maxBytes = kMaxDocumentBytes);
+
+// The one rule of every writer whose file a reader later takes through
+// readWholeFile (the access-list documents, ParGen.xml, the settings, the
+// update file, the CSV of an access list): the file is refused before it is
+// written when it would hold more than kMaxDocumentBytes, so that no reader
+// meets a file it refuses and the earlier file stays. largestPlace names the
+// largest value, where the user can shorten it; it is asked for only when the
+// file is too large. Throws BrevantError "<file>: the file would hold N bytes,
+// more than the M bytes a file of the program may hold; the largest value is
+// <place> (B bytes)", B being the value's size in UTF-8. With an empty path
+// the text starts at "the file".
+struct LargestValue
+{
+    QString place;
+    qint64 bytes = -1;
+    // Takes value when it is larger than the largest so far.
+    void consider(const QString &valuePlace, const QString &value);
+};
+void requireReadableSize(const QString &path, qint64 bytes,
+                         const std::function<LargestValue()> &largestPlace);
 
 // The deepest element nesting a document may have. The configurator's own
 // documents are four levels deep; the DOM parser's time grows with the

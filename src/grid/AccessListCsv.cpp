@@ -1,7 +1,9 @@
 #include "grid/AccessListCsv.h"
 
 #include "base/BrevantError.h"
+#include "base/DocumentFiles.h"
 #include "base/UComon.h"
+#include "base/Windows1252.h"
 #include "grid/AccessListModel.h"
 #include "lang/TextTable.h"
 
@@ -26,8 +28,31 @@ bool needsQuotes(const QString &value)
     return value.front().isSpace() || value.back().isSpace();
 }
 
-QString csvField(const QString &value)
+// What a spreadsheet takes for a formula (OWASP's list for CSV files): a
+// value starting with "=", "+", "-", "@", a tab or a carriage return.
+bool startsLikeFormula(QStringView value)
 {
+    if (value.isEmpty())
+        return false;
+    const QChar c = value.front();
+    return c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\t' || c == u'\r';
+}
+
+// Whether the value, its leading apostrophes aside, starts like a formula:
+// export writes one more apostrophe before such a value, and import takes
+// exactly one away again, so that every value comes back as it was (an
+// apostrophe the value starts with included).
+bool formulaAfterApostrophes(QStringView value)
+{
+    qsizetype i = 0;
+    while (i < value.size() && value.at(i) == u'\'')
+        ++i;
+    return startsLikeFormula(value.mid(i));
+}
+
+QString csvField(const QString &cell)
+{
+    const QString value = formulaAfterApostrophes(cell) ? u'\'' + cell : cell;
     if (!needsQuotes(value))
         return value;
     QString quoted = value;
@@ -154,12 +179,87 @@ QList<Record> parseRecords(const QString &text, QChar sep, const TextTable &text
     return records;
 }
 
-QString absentValue(const AccessColumn &column)
+// The text of a CSV file: UTF-8 (a byte-order mark skipped), or, when the
+// bytes are not UTF-8, Windows-1252 as language files are read (what
+// spreadsheets save as "ANSI" or "Western").
+QString decodeCsv(const QByteArray &bytes)
 {
-    return column.absent ? QString::fromLatin1(column.absent) : QString();
+    const QByteArray body = bytes.startsWith(kBom) ? bytes.mid(kBom.size()) : bytes;
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder.decode(body);
+    if (!decoder.hasError())
+        return text;
+    return Windows1252::decode(body);
+}
+
+// A byte-order mark read as text: the mark itself, or its three bytes read
+// as Windows-1252 (a UTF-8 file that a spreadsheet opened as 8-bit text and
+// saved again). Several of them may stand at the start of a file that went
+// through more than one program.
+qsizetype markLength(QStringView text)
+{
+    if (text.startsWith(QChar(0xFEFF)))
+        return 1;
+    if (text.startsWith(QStringView(u"\u00EF\u00BB\u00BF")))
+        return 3;
+    return 0;
+}
+
+QString withoutMarks(QString text)
+{
+    while (const qsizetype n = markLength(text))
+        text.remove(0, n);
+    return text;
+}
+
+// The line (from 1) of position pos of text, line breaks counted as the
+// records are (CR LF, CR or LF).
+int lineOf(const QString &text, qsizetype pos)
+{
+    int line = 1;
+    for (qsizetype i = 0; i < pos; ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\n' || (c == u'\r' && !(i + 1 < text.size() && text.at(i + 1) == u'\n')))
+            ++line;
+    }
+    return line;
+}
+
+// The grid column a header name stands for: the document attribute, or the
+// column title the editor shows, in the active language or in English
+// (letter case ignored); -1 for none.
+int columnNamed(const AccessListSchema &s, const QString &name, const TextTable &texts)
+{
+    const int c = s.columnOf(name);
+    if (c >= 1 || name.isEmpty())
+        return c;
+    for (int i = 1; i < s.columnCount; ++i) {
+        const int header = s.column(i).header;
+        if (name.compare(texts.get(header).trimmed(), Qt::CaseInsensitive) == 0
+            || name.compare(defaultText(header).trimmed(), Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+// The last grid row the CSV of a list holds: the last row of the list, or
+// the last row holding anything beside its Enable cell when rows follow an
+// empty key (the editors' OK refuses them; an export must not lose them).
+int lastCsvRow(AccessList list, const GridTable &grid)
+{
+    return qMax(accessListEnd(grid, list) - 1, lastRowWithContent(grid, list, 1));
 }
 
 } // namespace
+
+QString oneLineText(const QString &value)
+{
+    QString out = value;
+    out.replace(QLatin1String("\r\n"), QString(QChar(0x21B5)));
+    out.replace(QLatin1Char('\r'), QChar(0x21B5));
+    out.replace(QLatin1Char('\n'), QChar(0x21B5));
+    return out;
+}
 
 QList<QStringList> splitDelimitedText(const QString &text, QChar separator)
 {
@@ -178,20 +278,31 @@ QList<QStringList> splitDelimitedText(const QString &text, QChar separator)
     return out;
 }
 
-QByteArray accessListCsv(AccessList list, const GridTable &grid)
+QByteArray accessListCsv(AccessList list, const GridTable &grid, const QString &path)
 {
     const AccessListSchema &s = accessSchema(list);
     QStringList fields;
     QString out;
     out += s.attributes().join(u',') + QLatin1String("\r\n");
-    const int end = accessListEnd(grid, list);
-    for (int r = 1; r < end; ++r) {
+    const int last = lastCsvRow(list, grid);
+    for (int r = 1; r <= last; ++r) {
         fields.clear();
         for (int c = 1; c < s.columnCount; ++c)
             fields.append(csvField(grid.cell(r, c)));
         out += fields.join(u',') + QLatin1String("\r\n");
     }
-    return kBom + out.toUtf8();
+    const QByteArray bytes = kBom + out.toUtf8();
+    // Import reads the file whole, with the limit of every file the program
+    // reads back.
+    requireReadableSize(path, bytes.size(), [&] {
+        LargestValue largest;
+        for (int r = 1; r <= last; ++r)
+            for (int c = 1; c < s.columnCount; ++c)
+                largest.consider(QStringLiteral("row %1, column %2").arg(r).arg(s.attribute(c)),
+                                 grid.cell(r, c));
+        return largest;
+    });
+    return bytes;
 }
 
 QString checkBoxValue(const QString &text, bool emptyIsN)
@@ -232,14 +343,19 @@ AccessListCsvImport readAccessListCsv(AccessList list, const QByteArray &bytes,
     const AccessListSchema &s = accessSchema(list);
     const auto refuse = [&](int line, const QString &reason) {
         return BrevantError(
-            texts.named("csv.error").arg(fileName, QString::number(line), reason));
+            texts.named("csv.error", {fileName, QString::number(line), reason}));
     };
 
-    QByteArray body = bytes.startsWith(kBom) ? bytes.mid(kBom.size()) : bytes;
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder.decode(body);
-    if (decoder.hasError() || text.contains(QChar(0)))
-        throw refuse(1, texts.named("csv.error.text"));
+    const QString text = withoutMarks(decodeCsv(bytes));
+    // A character no document holds (a NUL of a binary file, a control
+    // character) is refused at its line: the list could not be saved.
+    if (const qsizetype bad = firstCharXmlCannotHold(text); bad >= 0) {
+        throw refuse(lineOf(text, bad),
+                     texts.named("csv.error.char",
+                                 {QString::number(text.at(bad).unicode(), 16)
+                                      .toUpper()
+                                      .rightJustified(4, QLatin1Char('0'))}));
+    }
 
     QList<Record> records;
     try {
@@ -251,67 +367,68 @@ AccessListCsvImport readAccessListCsv(AccessList list, const QByteArray &bytes,
         throw refuse(1, texts.named("csv.error.empty"));
 
     // Grid column of each file column (-1: ignored).
-    const Record &header = records.first();
+    Record &header = records.first();
+    header.fields.first() = withoutMarks(header.fields.first());
     QList<int> target;
     AccessListCsvImport result;
     QList<bool> present(s.columnCount, false);
     for (const QString &rawName : header.fields) {
         const QString name = rawName.trimmed();
-        const int c = s.columnOf(name);
+        const int c = columnNamed(s, name, texts);
         if (c < 1) {
             if (!name.isEmpty())
-                result.unknownColumns.append(name);
+                result.unknownColumns.append(oneLineText(name));
             target.append(-1);
             continue;
         }
         if (present[c])
-            throw refuse(header.line, texts.named("csv.error.duplicate").arg(name));
+            throw refuse(header.line, texts.named("csv.error.duplicate", {oneLineText(name)}));
         present[c] = true;
         target.append(c);
     }
     if (std::none_of(target.begin(), target.end(), [](int c) { return c > 0; }))
         throw refuse(header.line, texts.named("csv.error.nocolumn"));
+    // Every column must be there: a value left out is no value to guess (an
+    // Enable column lost to a misread header would enable every row).
+    QStringList missing;
     for (int c = 1; c < s.columnCount; ++c) {
-        if (!present[c] && !s.column(c).absent)
-            throw refuse(header.line, texts.named("csv.error.missing").arg(s.attribute(c)));
+        if (!present[c])
+            missing.append(s.attribute(c));
     }
+    if (missing.size() == 1)
+        throw refuse(header.line, texts.named("csv.error.missing", {missing.first()}));
+    if (!missing.isEmpty())
+        throw refuse(header.line,
+                     texts.named("csv.error.missingmany", {missing.join(QLatin1String(", "))}));
 
     result.grid = grid;
     resetAccessRows(result.grid);
+    result.lines.append(header.line);
     const int capacity = grid.rowCount() - 1;
     for (qsizetype k = 1; k < records.size(); ++k) {
         const Record &record = records.at(k);
         if (k > capacity)
-            throw refuse(record.line, texts.named("csv.error.toomany").arg(capacity));
+            throw refuse(record.line, texts.named("csv.error.toomany", {QString::number(capacity)}));
         if (record.fields.size() > header.fields.size()) {
-            throw refuse(record.line, texts.named("csv.error.cells")
-                                          .arg(record.fields.size())
-                                          .arg(header.fields.size()));
+            throw refuse(record.line, texts.named("csv.error.cells",
+                                                      {QString::number(record.fields.size()),
+                                                       QString::number(header.fields.size())}));
         }
         const int row = int(k);
-        for (int c = 1; c < s.columnCount; ++c) {
-            if (!present[c])
-                result.grid.setCell(row, c, absentValue(s.column(c)));
-        }
         for (qsizetype f = 0; f < target.size(); ++f) {
             const int c = target.at(f);
             if (c < 0)
                 continue;
             // A record may stop early, as some spreadsheets write it.
-            const QString value = f < record.fields.size() ? record.fields.at(f) : QString();
-            // "y" and "n" stay as written: the S7comm checks take only "Y" as
-            // enabled, so making "y" a "Y" would enable a row the list keeps off.
-            const bool yesNo = value.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0
-                               || value.compare(QLatin1String("N"), Qt::CaseInsensitive) == 0;
-            const QString accepted = result.grid.isCheckBoxColumn(c) && yesNo
-                                         ? value
-                                         : acceptedCellValue(result.grid, c, value, false);
-            if (accepted.isNull()) {
-                throw refuse(record.line,
-                             texts.named("csv.error.value").arg(s.attribute(c), value));
-            }
-            result.grid.setCell(row, c, accepted);
+            QString value = f < record.fields.size() ? record.fields.at(f) : QString();
+            // Every value is taken as the document reader takes it; the
+            // checks decide about the enabled rows. Only the apostrophe the
+            // export put before a formula-like value goes.
+            if (value.startsWith(u'\'') && formulaAfterApostrophes(value))
+                value.remove(0, 1);
+            result.grid.setCell(row, c, value);
         }
+        result.lines.append(record.line);
         ++result.rows;
     }
     return result;

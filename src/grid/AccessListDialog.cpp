@@ -387,7 +387,7 @@ void AccessListDialog::Btn_ExportCsvClick()
     if (path.isEmpty())
         return;
     try {
-        saveFileAtomically(path, accessListCsv(listOf(grid), grid->table()),
+        saveFileAtomically(path, accessListCsv(listOf(grid), grid->table(), path),
                            WriteTarget::UserChoice);
     } catch (const BrevantError &e) {
         m_shell.prompts->error(e.text());
@@ -417,7 +417,7 @@ void AccessListDialog::Btn_ImportCsvClick()
     grid->setCurrentCell(1, 1);
     if (!imported.unknownColumns.isEmpty())
         m_shell.prompts->warning(
-            t.named("csv.note.unknown").arg(imported.unknownColumns.join(QLatin1String(", "))));
+            t.named("csv.note.unknown", {imported.unknownColumns.join(QLatin1String(", "))}));
 }
 
 void AccessListDialog::ClickCell(GridView *grid, int ARow, int ACol)

@@ -376,6 +376,19 @@ QByteArray accessDocumentBytes(AccessDocumentKind kind, const GridTable &readGri
     }
     if (form.finalLineBreak)
         out.append('\n');
+    requireReadableSize(path, out.size(), [&] {
+        LargestValue largest;
+        for (const auto &[list, grid] : {std::pair{form.readList, &readGrid},
+                                         std::pair{form.writeList, &writeGrid}}) {
+            const AccessListSchema &s = accessSchema(list);
+            const int end = accessListEnd(*grid, list);
+            for (int r = 1; r < end; ++r)
+                for (int c = 1; c < s.columnCount; ++c)
+                    largest.consider(listCellPlace(s.elementName(), r, s.attribute(c)),
+                                     grid->cell(r, c));
+        }
+        return largest;
+    });
     return out;
 }
 

@@ -211,8 +211,10 @@ void readAccessGrids(const QString &path, AccessDocumentKind kind, GridTable &re
 // rows from row 1 up to the list's end, every attribute set to its cell's
 // text untrimmed in column order, then the version comment. UTF-8, no XML
 // declaration, no indentation. Throws BrevantError when a cell holds a
-// character that XML cannot hold (naming list, row and attribute); path only
-// names the file in that error (empty: no file named).
+// character that XML cannot hold (naming list, row and attribute), and when
+// the document would be larger than its readers take (requireReadableSize,
+// naming the row and attribute of the largest value); path only names the
+// file in those errors (empty: no file named).
 QByteArray accessDocumentBytes(AccessDocumentKind kind, const GridTable &readGrid,
                                const GridTable &writeGrid, const QString &path = QString());
 

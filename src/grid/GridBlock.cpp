@@ -44,12 +44,16 @@ BlockPasteResult pasteBlock(GridTable &grid, int row, int column,
             const int c = left + int(j);
             if (c >= grid.columnCount())
                 break;
-            const QString accepted = acceptedCellValue(grid, c, line.at(j), true);
+            const int limit = grid.column(c).maxLength;
+            const bool fits = fitsMaxLength(line.at(j), limit);
+            const QString accepted =
+                fits ? acceptedCellValue(grid, c, line.at(j), true) : QString();
             if (accepted.isNull()) {
                 if (result.refused++ == 0) {
                     result.firstRow = r;
                     result.firstColumn = c;
                     result.firstValue = line.at(j);
+                    result.firstLimit = fits ? 0 : limit;
                 }
                 continue;
             }

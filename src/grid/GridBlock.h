@@ -32,11 +32,13 @@ struct BlockPasteResult
     int firstRow = 0;
     int firstColumn = 0;
     QString firstValue;
+    int firstLimit = 0; // the first refused value's length limit; 0: refused for its value
 };
 
 // Writes rows of values into grid from (row, column) on, clipped at the
-// grid's last row and column; a start in column 0 starts in column 1. A
-// value a fixed-list column does not offer is refused (the cell keeps its
+// grid's last row and column; a start in column 0 starts in column 1. As
+// typing does, a value a fixed-list column does not offer and a value longer
+// than its column's limit (fitsMaxLength) are refused (the cell keeps its
 // text); a check-box column takes Y/N, 1/0, true/false, x or empty.
 BlockPasteResult pasteBlock(GridTable &grid, int row, int column,
                             const QList<QStringList> &values);

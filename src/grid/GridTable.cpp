@@ -40,3 +40,8 @@ void GridTable::clearData()
         for (int c = 1; c < m_columns; ++c)
             setCell(r, c, QString());
 }
+
+bool fitsMaxLength(const QString &text, int maxLength)
+{
+    return maxLength <= 0 || text.size() <= maxLength;
+}

@@ -15,7 +15,7 @@ public:
     struct Column
     {
         Kind kind = Kind::Text;
-        int maxLength = 0;          // 0: no limit (text and editable list)
+        int maxLength = 0;          // 0: no limit (text and editable list); see fitsMaxLength
         QStringList items;          // fixed and editable lists
         bool hidden = false;
     };
@@ -45,3 +45,11 @@ private:
     QStringList m_cells;            // row-major
     QList<Column> m_columnKinds;
 };
+
+// The one length rule of a column with a limit (the access-list schema's
+// maxLength, copied into its grid column): a text fits when it holds at most
+// maxLength characters, counted as the cell editor counts them (UTF-16
+// units). A limit of 0 or less takes any text. The cell editor stops typing
+// there, a block paste refuses a longer value and the SNMP checks refuse it
+// in an enabled row.
+bool fitsMaxLength(const QString &text, int maxLength);

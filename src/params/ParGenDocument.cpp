@@ -35,7 +35,8 @@ QString cutToLimit(const QString &text, int limit)
 }
 
 // The document's bytes; path only names the file in the error for a value
-// that XML cannot hold (empty: no file named).
+// that XML cannot hold or a document larger than its reader takes (empty: no
+// file named).
 QByteArray documentBytes(const ParGenValues &values, const QString &path)
 {
     QDomDocument doc;
@@ -54,7 +55,15 @@ QByteArray documentBytes(const ParGenValues &values, const QString &path)
             element.appendChild(doc.createTextNode(value));
         root.appendChild(element);
     }
-    return doc.toByteArray(-1);
+    const QByteArray bytes = doc.toByteArray(-1);
+    requireReadableSize(path, bytes.size(), [&values] {
+        LargestValue largest;
+        for (const ParGenKeyInfo &info : kParGenKeys)
+            largest.consider(QStringLiteral("the value of %1").arg(QLatin1String(info.name)),
+                             values.text(info.key));
+        return largest;
+    });
+    return bytes;
 }
 
 } // namespace

@@ -79,11 +79,13 @@ ParGenValues readParGen(const QString &path);
 // Replaces ParGen.xml with a new document: root Par_Gen holding the 50 key
 // elements in table order with their texts (Eth_Conn_DHCP_WiFi always "0",
 // the option the editor keeps off), then the comment "SW_VERSION = 1.000" at
-// document level; UTF-8, no declaration, no indentation. The file is replaced only on success. Throws BrevantError when
-// a value holds a character that XML cannot store (the file is then left as it
-// was) or when the file cannot be written.
+// document level; UTF-8, no declaration, no indentation. The file is replaced
+// only on success. Throws BrevantError when a value holds a character that XML
+// cannot store, when the document would be larger than its reader takes
+// (requireReadableSize, naming the key of the largest value) (the file is then
+// left as it was) or when the file cannot be written.
 void writeParGen(const QString &path, const ParGenValues &values);
 
 // The bytes writeParGen stores. Throws BrevantError for a value holding a
-// character that XML cannot store.
+// character that XML cannot store and for a document too large to read back.
 QByteArray parGenDocumentBytes(const ParGenValues &values);

@@ -105,5 +105,13 @@ void Settings::write(const Shell &shell)
     leaf(net, "enable_jump_field_tables", bit(shell.EnableJumpFieldTables));
     leaf(net, "Double_Click_Auto_Size", bit(shell.DoubleClickAutoSize));
 
-    saveFileAtomically(filePath(shell), doc.toByteArray(-1));
+    const QByteArray bytes = doc.toByteArray(-1);
+    requireReadableSize(filePath(shell), bytes.size(), [&shell] {
+        LargestValue largest;
+        largest.consider(QStringLiteral("projectname"), shell.ProjectName);
+        largest.consider(QStringLiteral("ipaddress"), shell.LastIpAddress);
+        largest.consider(QStringLiteral("language"), shell.LanguageName);
+        return largest;
+    });
+    saveFileAtomically(filePath(shell), bytes);
 }

@@ -16,8 +16,8 @@ QString filePath(const Shell &shell);
 void read(Shell &shell);
 
 // Rebuilds Brevant.xml from the current values, replacing the whole file.
-// Throws BrevantError when the file cannot be written; the earlier file then
-// stays whole.
+// Throws BrevantError when the file cannot be written or would be larger than
+// read takes (requireReadableSize); the earlier file then stays whole.
 void write(const Shell &shell);
 
 } // namespace Settings

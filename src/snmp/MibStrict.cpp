@@ -341,9 +341,9 @@ QStringList mibStrictWarnings(const MibObjectLists &objects, const TextTable &te
         const QString object
             = texts.named(f.write ? "mib.strict.write" : "mib.strict.read").arg(f.number);
         if (f.renamed)
-            out << texts.named("mib.strict.renamed").arg(object, f.description, f.name);
+            out << texts.named("mib.strict.renamed", {object, f.description, f.name});
         if (f.quoteFixed)
-            out << texts.named("mib.strict.quote").arg(object, f.description);
+            out << texts.named("mib.strict.quote", {object, f.description});
     }
     return out;
 }

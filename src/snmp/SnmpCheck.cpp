@@ -14,6 +14,10 @@ namespace {
 
 // "Error row ", the start of every row fault's message.
 constexpr int kErrorRowText = 2260;
+// The page captions "SNMP Read" and "SNMP Write", which name the list in the
+// message of an over-long value.
+constexpr int kReadPage = 2208;
+constexpr int kWritePage = 2209;
 
 bool isAsciiAlnum(QChar c)
 {
@@ -25,12 +29,22 @@ bool blank(const QString &text)
     return trimBlank(text).isEmpty();
 }
 
-// Where a rule failed: column and message entry; 0 when the row passes.
+// Where a rule failed: column and message entry; column 0 when the row
+// passes. A value longer than its column's limit has no message entry
+// (messageIndex 0): its message is the own text check.toolong.
 struct RowFault
 {
     int column = 0;
     int messageIndex = 0;
 };
+
+// Community Name and Description hold at most the schema's limit: the
+// device keeps that many characters of each, so two longer names that
+// differ only after it would be one object on the device.
+bool tooLong(const GridTable &g, int r, AccessList list, int column)
+{
+    return !fitsMaxLength(g.cell(r, column), accessSchema(list).column(column).maxLength);
+}
 
 struct DescEntry
 {
@@ -45,6 +59,8 @@ RowFault checkReadRow(const GridTable &g, int r, QList<DescEntry> &descs)
     const bool isInt = isIntType(g.cell(r, Type));
     if (Check_Error_CommName_Desc(g.cell(r, Community_Name), 0))
         return {Community_Name, 2276};
+    if (tooLong(g, r, AccessList::SnmpRead, Community_Name))
+        return {Community_Name, 0};
     if (blank(g.cell(r, Type)))
         return {Type, 2261};
     if (isEnabledMark(g.cell(r, On_Timer))) {
@@ -65,6 +81,8 @@ RowFault checkReadRow(const GridTable &g, int r, QList<DescEntry> &descs)
         return {NumBits, 2267};
     if (Check_Error_CommName_Desc(g.cell(r, Description), 1))
         return {Description, 2277};
+    if (tooLong(g, r, AccessList::SnmpRead, Description))
+        return {Description, 0};
     descs.append({g.cell(r, Description), AccessList::SnmpRead, r});
     std::array<QString, 4> parts;
     if (!Split_IP_Text(g.cell(r, IP_Address), parts))
@@ -80,6 +98,8 @@ RowFault checkWriteRow(const GridTable &g, int r, QList<DescEntry> &descs)
     const bool isInt = isIntType(g.cell(r, Type));
     if (Check_Error_CommName_Desc(g.cell(r, Community_Name), 0))
         return {Community_Name, 2278};
+    if (tooLong(g, r, AccessList::SnmpWrite, Community_Name))
+        return {Community_Name, 0};
     if (blank(g.cell(r, Type)))
         return {Type, 2269};
     if (blank(g.cell(r, Position)))
@@ -95,6 +115,8 @@ RowFault checkWriteRow(const GridTable &g, int r, QList<DescEntry> &descs)
         return {NumBits, 2274};
     if (Check_Error_CommName_Desc(g.cell(r, Description), 1))
         return {Description, 2279};
+    if (tooLong(g, r, AccessList::SnmpWrite, Description))
+        return {Description, 0};
     descs.append({g.cell(r, Description), AccessList::SnmpWrite, r});
     if (blank(g.cell(r, Conversion)))
         return {Conversion, 2286};
@@ -114,13 +136,25 @@ std::optional<AccessFault> checkList(const GridTable &grid, AccessList which,
         if (!isEnabledForChecks(which, grid.cell(r, 1)))
             continue;
         const RowFault f = check(grid, r, descs);
-        if (f.messageIndex != 0) {
+        if (f.column != 0) {
             AccessFault fault;
             fault.list = which;
             fault.row = r;
             fault.column = f.column;
             fault.messageIndex = f.messageIndex;
-            fault.message = rowMessage(texts, kErrorRowText, r, f.messageIndex);
+            if (f.messageIndex != 0) {
+                fault.message = rowMessage(texts, kErrorRowText, r, f.messageIndex);
+            } else {
+                const AccessColumn &column = accessSchema(which).column(f.column);
+                fault.message =
+                    texts.get(kErrorRowText) + QString::number(r)
+                    + texts.named("check.toolong",
+                                  {texts.get(which == AccessList::SnmpRead ? kReadPage
+                                                                           : kWritePage),
+                                   texts.get(column.header),
+                                   QString::number(grid.cell(r, f.column).size()),
+                                   QString::number(column.maxLength)});
+            }
             return fault;
         }
     }

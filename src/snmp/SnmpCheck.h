@@ -18,7 +18,10 @@ bool Check_Error_CommName_Desc(const QString &str, int Check_Type);
 
 // Validates the enabled rows of both lists (each list ends at its first row
 // whose Community Name is blank) and the uniqueness of their descriptions
-// across both lists. Returns the first fault, or nothing when all is valid.
+// across both lists. Beside the rules of the editor's messages, a Community
+// Name or Description longer than its column's limit (fitsMaxLength) is
+// refused right after that column's character rule, with the own text
+// check.toolong: the device keeps only that many characters. Returns the first fault, or nothing when all is valid.
 // A row fault's message is "Error row " + row + the rule's message; the
 // uniqueness fault names the row of the later of two equal descriptions, in
 // the Description column, and its message stands alone.

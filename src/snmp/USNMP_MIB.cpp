@@ -252,7 +252,7 @@ QString mibOidWarningText(const MibOidReport &report, const QString &target,
 {
     // A message box shows the first lines; the command line lists them all.
     constexpr int kMaxLines = 20;
-    QStringList lines{texts.named("mib.oid.intro").arg(displayPath(target)),
+    QStringList lines{texts.named("mib.oid.intro", {displayPath(target)}),
                       mibOidReportSummary(report, texts)};
     lines << mibOidReportLines(report, texts, false, kMaxLines);
     return lines.join(QLatin1Char('\n'));

@@ -127,7 +127,15 @@ QDomDocument buildUpdateFile(const UpdateRequest &request)
 
 void writeUpdateFile(const QString &path, const UpdateRequest &request)
 {
-    saveFileAtomically(path, buildUpdateFile(request).toByteArray(-1));
+    const QByteArray bytes = buildUpdateFile(request).toByteArray(-1);
+    requireReadableSize(path, bytes.size(), [&request] {
+        LargestValue largest;
+        largest.consider(QStringLiteral("the device address"), request.deviceAddress);
+        largest.consider(QStringLiteral("the configuration folder"), request.projectDir);
+        largest.consider(QStringLiteral("the firmware folder"), request.masterDir);
+        return largest;
+    });
+    saveFileAtomically(path, bytes);
 }
 
 UpdatePlan readUpdateFile(const QString &path)

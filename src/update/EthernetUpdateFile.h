@@ -42,7 +42,8 @@ struct UpdateRequest
 QDomDocument buildUpdateFile(const UpdateRequest &request);
 
 // Builds the update file and replaces path with it (QSaveFile). Throws
-// BrevantError naming the file when it cannot be written.
+// BrevantError naming the file when it cannot be written or would be larger
+// than the updater reads (requireReadableSize).
 void writeUpdateFile(const QString &path, const UpdateRequest &request);
 
 // One transfer as the updater performs it: send fileName to the device's

@@ -7,9 +7,17 @@
 #include "base/BrevantError.h"
 #include "base/DocumentFiles.h"
 #include "base/FolderExchange.h"
+#include "grid/AccessListCsv.h"
+#include "grid/AccessListModel.h"
+#include "lang/TextTable.h"
+#include "params/ParGenDocument.h"
+#include "shell/Settings.h"
+#include "shell/Shell.h"
+#include "update/EthernetUpdateFile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -42,6 +50,93 @@ QString errorOf(F &&f)
 
 } // namespace
 
+// A writer of a file that a reader later takes through readWholeFile, with
+// one value of the caller's choosing: writes the file at path with filler
+// as that value; reads it back as the program does.
+struct SizedWriter
+{
+    std::function<void(const QString &path, const QString &filler)> write;
+    std::function<void(const QString &path)> read;
+    QString place; // how the refusal names the value
+};
+
+SizedWriter sizedWriter(const QString &name)
+{
+    if (name == u"S7_Protocol.xml" || name == u"SNMP_Trap.xml") {
+        const bool s7 = name == u"S7_Protocol.xml";
+        const AccessDocumentKind kind =
+            s7 ? AccessDocumentKind::S7Protocol : AccessDocumentKind::SnmpTrap;
+        const AccessList write = s7 ? AccessList::S7Write : AccessList::SnmpWrite;
+        const int column = s7 ? S7Col::Write::Mnemonic : SnmpWriteCol::Mnemonic;
+        return {[=](const QString &path, const QString &filler) {
+                    const TextTable texts;
+                    GridTable readGrid = makeAccessGrid(accessDocumentForm(kind).readList, texts);
+                    GridTable writeGrid = makeAccessGrid(write, texts);
+                    // Row 2 holds the large value; row 1 a smaller one.
+                    for (int r = 1; r <= 2; ++r)
+                        writeGrid.setCell(r, 2, QStringLiteral("key"));
+                    writeGrid.setCell(1, column, QStringLiteral("small"));
+                    writeGrid.setCell(2, column, filler);
+                    writeAccessDocument(path, kind, readGrid, writeGrid);
+                },
+                [=](const QString &path) {
+                    const TextTable texts;
+                    GridTable readGrid = makeAccessGrid(accessDocumentForm(kind).readList, texts);
+                    GridTable writeGrid = makeAccessGrid(write, texts);
+                    readAccessGrids(path, kind, readGrid, writeGrid);
+                },
+                QStringLiteral("row 2 of %1, attribute Mnemonic")
+                    .arg(accessSchema(write).elementName())};
+    }
+    if (name == u"list.csv") {
+        return {[](const QString &path, const QString &filler) {
+                    const TextTable texts;
+                    GridTable grid = makeAccessGrid(AccessList::S7Read, texts);
+                    grid.setCell(1, S7Col::PlcAddress, QStringLiteral("key"));
+                    grid.setCell(2, S7Col::PlcAddress, QStringLiteral("key"));
+                    grid.setCell(2, S7Col::Read::Mnemonic, filler);
+                    saveFileAtomically(path, accessListCsv(AccessList::S7Read, grid, path),
+                                       WriteTarget::UserChoice);
+                },
+                [](const QString &path) {
+                    const TextTable texts;
+                    readAccessListCsv(AccessList::S7Read, readWholeFile(path),
+                                      makeAccessGrid(AccessList::S7Read, texts), path, texts);
+                },
+                QStringLiteral("row 2, column Mnemonic")};
+    }
+    if (name == u"ParGen.xml") {
+        return {[](const QString &path, const QString &filler) {
+                    ParGenValues values;
+                    values.setText(ParGenKey::SNMP_Agent_VER3_USER, filler);
+                    writeParGen(path, values);
+                },
+                [](const QString &path) { loadParGenDocument(path); },
+                QStringLiteral("the value of SNMP_Agent_VER3_USER")};
+    }
+    if (name == u"Brevant.xml") {
+        return {[](const QString &path, const QString &filler) {
+                    Shell shell;
+                    shell.ExeDir = QFileInfo(path).path();
+                    shell.ProjectName = filler;
+                    Settings::write(shell);
+                },
+                [](const QString &path) { parseXmlDocument(path, readWholeFile(path)); },
+                QStringLiteral("projectname")};
+    }
+    return {[](const QString &path, const QString &filler) {
+                // The firmware alone: its folder appears once in the file.
+                EthernetUpdate::UpdateRequest request;
+                request.deviceAddress = QStringLiteral("127.0.0.1");
+                request.option = EthernetUpdate::UpdateOption::Firmware;
+                request.masterDir = filler;
+                request.projectDir = QStringLiteral("p");
+                EthernetUpdate::writeUpdateFile(path, request);
+            },
+            [](const QString &path) { EthernetUpdate::readUpdateFile(path); },
+            QStringLiteral("the firmware folder")};
+}
+
 class TstFiles : public QObject
 {
     Q_OBJECT
@@ -57,6 +152,8 @@ private slots:
     void replaceTogether_data();
     void replaceTogether();
     void leftoversOfAKill();
+    void writersRefuseWhatReadersRefuse_data();
+    void writersRefuseWhatReadersRefuse();
 };
 
 void TstFiles::readRefusesWrongFiles_data()
@@ -370,6 +467,55 @@ void TstFiles::leftoversOfAKill()
     QCOMPARE(treeOf(dir.path()),
              QStringList({QStringLiteral("bin/bank1.bin=old1"), QStringLiteral("bin/bank2.bin=old2"),
                           QStringLiteral("bin/sub/deep.txt=deep")}));
+}
+
+void TstFiles::writersRefuseWhatReadersRefuse_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("excess"); // bytes beyond the readers' cap
+    for (const char *file : {"S7_Protocol.xml", "SNMP_Trap.xml", "ParGen.xml", "Brevant.xml",
+                             "Ethernet_Update.xml", "list.csv"}) {
+        QTest::addRow("%s at the cap", file) << QString::fromLatin1(file) << 0;
+        QTest::addRow("%s one byte over", file) << QString::fromLatin1(file) << 1;
+    }
+}
+
+// A value that makes a file larger than its reader takes (a Mnemonic of
+// five million "<" is a 20 MB document) used to be written, and then every
+// step refused the configuration. The writer refuses it first, naming the
+// value, and the earlier file stays; a file exactly at the cap is written
+// and read back: writer and readers share one limit.
+void TstFiles::writersRefuseWhatReadersRefuse()
+{
+    QFETCH(QString, file);
+    QFETCH(int, excess);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(file);
+    const SizedWriter writer = sizedWriter(file);
+
+    // The size of the file grows one byte per filler character.
+    writer.write(path, QStringLiteral("a"));
+    const QByteArray earlier = readFileBytes(path);
+    QVERIFY(!earlier.isEmpty());
+    const qint64 fillerSize = kMaxDocumentBytes - earlier.size() + 1 + excess;
+    const QString filler(fillerSize, QLatin1Char('a'));
+    const QString error = errorOf([&] { writer.write(path, filler); });
+    if (excess == 0) {
+        QCOMPARE(error, QString());
+        QCOMPARE(QFileInfo(path).size(), kMaxDocumentBytes);
+        QCOMPARE(errorOf([&] { writer.read(path); }), QString());
+        return;
+    }
+    QCOMPARE(error, QStringLiteral("%1: the file would hold %2 bytes, more than the %3 bytes a "
+                                   "file of the program may hold; the largest value is %4 (%5 "
+                                   "bytes)")
+                        .arg(QDir::toNativeSeparators(path))
+                        .arg(kMaxDocumentBytes + excess)
+                        .arg(kMaxDocumentBytes)
+                        .arg(writer.place)
+                        .arg(fillerSize));
+    QCOMPARE(readFileBytes(path), earlier);
 }
 
 QTEST_GUILESS_MAIN(TstFiles)

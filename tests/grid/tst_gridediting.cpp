@@ -69,6 +69,8 @@ private:
 
 private slots:
     void blockCopyAndPasteWithSpreadsheets();
+    void pasteRefusesWhatTypingRefuses_data();
+    void pasteRefusesWhatTypingRefuses();
     void fillDownCopiesTheTopCell();
     void findAcrossBothPages();
     void undoRedoEveryAction_data();
@@ -131,16 +133,18 @@ void TestGridEditing::csvImportRefusedKeepsTheGrid()
     setGridRow(p.read(), 1, snmpReadRow("level"));
     const GridTable before = p.read()->table();
     const QString csv = QDir(p.dir.path()).filePath("tags.csv");
-    writeFileBytes(csv, "Community_Name;Type\nHarbor;Int\nHarbor;Float\n");
+    const QByteArray head = accessSchema(AccessList::SnmpRead).attributes().join(u';').toUtf8();
+    writeFileBytes(csv, head + "\nY;Harbor;Int\nY;Harbor;Float\x01\n");
     p.prompts.openFileAnswers.enqueue(csv);
     p.dialog->Btn_ImportCsv->click();
     QCOMPARE(p.prompts.texts(ScriptedPrompts::Kind::Error),
-             QStringList{"tags.csv, line 3: Type \"Float\" is not one of the values offered"});
+             QStringList{"tags.csv, line 3: the file holds the character U+0001, which a list "
+                         "cannot hold"});
     for (int c = 0; c < before.columnCount(); ++c)
         QCOMPARE(p.read()->table().cell(1, c), before.cell(1, c));
 
     p.prompts.clear();
-    writeFileBytes(csv, "Community_Name;Type;Owner\nMeadows;Int;ops\n");
+    writeFileBytes(csv, head + ";Owner\nY;Meadows;Int;;;;;;;;;;;;ops\n");
     p.prompts.openFileAnswers.enqueue(csv);
     p.dialog->Btn_ImportCsv->click();
     QCOMPARE(p.prompts.texts(ScriptedPrompts::Kind::Warning),
@@ -234,7 +238,8 @@ void TestGridEditing::undoRedoEveryAction()
         QTest::keyClick(grid, Qt::Key_X, Qt::ControlModifier);
     } else if (action == "import") {
         const QString csv = QDir(p.dir.path()).filePath("in.csv");
-        writeFileBytes(csv, "Community_Name,Type\r\nMeadows,Int\r\n");
+        writeFileBytes(csv, accessSchema(AccessList::SnmpRead).attributes().join(u',').toUtf8()
+                                + "\r\nY,Meadows,Int\r\n");
         p.prompts.openFileAnswers.enqueue(csv);
         p.dialog->Btn_ImportCsv->click();
     }
@@ -339,6 +344,67 @@ void TestGridEditing::blockCopyAndPasteWithSpreadsheets()
     p.dialog->Btn_CopyRowClick();
     QCOMPARE(p.shell.RowClipboard.size(), SnmpWriteCol::Count - 1);
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("last\tbeyond\tbeyond"));
+}
+
+void TestGridEditing::pasteRefusesWhatTypingRefuses_data()
+{
+    QTest::addColumn<bool>("inWrite");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("cell");    // the cell after the paste
+    QTest::addColumn<QString>("warning"); // after "1 cells were not pasted. First: row 4, column
+                                          // <header>"; empty: pasted
+
+    const QString fifteen = QStringLiteral("abcdefghijklmno");
+    using namespace SnmpReadCol;
+    namespace W = SnmpWriteCol;
+    QTest::newRow("read community of 15") << false << int(Community_Name) << fifteen << fifteen
+                                          << QString();
+    QTest::newRow("read community of 16")
+        << false << int(Community_Name) << fifteen + "p" << QString()
+        << " takes at most 15 characters, value \"" + fifteen + "p\"";
+    QTest::newRow("read description of 22")
+        << false << int(Description) << fifteen + "pqrstuv" << QString()
+        << " takes at most 15 characters, value \"" + fifteen + "pqrstuv\"";
+    QTest::newRow("write community of 19")
+        << true << int(W::Community_Name) << fifteen + "pqrs" << QString()
+        << " takes at most 15 characters, value \"" + fifteen + "pqrs\"";
+    QTest::newRow("write description of 15") << true << int(W::Description) << fifteen
+                                             << fifteen << QString();
+    QTest::newRow("mnemonic has no limit") << true << int(W::Mnemonic) << fifteen + fifteen
+                                           << fifteen + fifteen << QString();
+    // A refused value holding a line break is shown on one line.
+    QTest::newRow("refused value with a line break")
+        << false << int(Type) << "\"Int\r\neger\"" << QString()
+        << QString::fromUtf8(", value \"Int\u21B5eger\"");
+}
+
+// Typing stops at a column's limit; a paste takes the same limit, so that a
+// name the device would cut short never reaches the grid unnoticed.
+void TestGridEditing::pasteRefusesWhatTypingRefuses()
+{
+    QFETCH(bool, inWrite);
+    QFETCH(int, column);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, cell);
+    QFETCH(QString, warning);
+
+    Snmp p;
+    p.open();
+    GridView *grid = inWrite ? p.write() : p.read();
+    p.dialog->PageControl1->setCurrentWidget(inWrite ? p.dialog->TS_SNMP_Write
+                                                     : p.dialog->TS_SNMP_Read);
+    QApplication::clipboard()->setText(clipboard);
+    grid->setCurrentCell(4, column);
+    p.dialog->pasteBlock();
+    QCOMPARE(grid->table().cell(4, column), cell);
+    if (warning.isEmpty()) {
+        QCOMPARE(p.prompts.log(), QStringList());
+        return;
+    }
+    QCOMPARE(p.prompts.log(),
+             QStringList{"warning: 1 cells were not pasted. First: row 4, column "
+                         + grid->table().cell(0, column) + warning});
 }
 
 void TestGridEditing::fillDownCopiesTheTopCell()

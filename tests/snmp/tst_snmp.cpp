@@ -115,6 +115,8 @@ private slots:
     void ruleOrder();
     void descriptionUniqueness_data();
     void descriptionUniqueness();
+    void nameLengthLimit_data();
+    void nameLengthLimit();
     void indexRowBuild();
     void checkFile();
 
@@ -926,6 +928,94 @@ void TestSnmp::descriptionUniqueness()
     if (fault->messageIndex == 2280)
         QCOMPARE(fault->column,
                  inWrite ? int(SnmpWriteCol::Description) : int(SnmpReadCol::Description));
+}
+
+void TestSnmp::nameLengthLimit_data()
+{
+    QTest::addColumn<bool>("inWrite");
+    QTest::addColumn<Edits>("edits"); // on row 2 of the list
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("message"); // empty: the lists pass
+
+    using namespace SnmpReadCol;
+    namespace W = SnmpWriteCol;
+    const QString fifteen = QStringLiteral("abcdefghijklmno");
+    const auto tooLong = [](const char *list, const char *column, int length) {
+        return QStringLiteral("Error row 2!! [SNMP %1] %2 holds %3 characters; at most 15 are "
+                              "allowed")
+            .arg(QLatin1String(list), QLatin1String(column))
+            .arg(length);
+    };
+    QTest::newRow("read community of 15") << false << Edits{{Community_Name, fifteen}} << 0
+                                          << QString();
+    QTest::newRow("read community of 16")
+        << false << Edits{{Community_Name, fifteen + "p"}} << int(Community_Name)
+        << tooLong("Read", "Community Name", 16);
+    QTest::newRow("read description of 15") << false << Edits{{Description, fifteen}} << 0
+                                            << QString();
+    QTest::newRow("read description of 22")
+        << false << Edits{{Description, fifteen + "pqrstuv"}} << int(Description)
+        << tooLong("Read", "Description", 22);
+    QTest::newRow("write community of 19")
+        << true << Edits{{W::Community_Name, fifteen + "pqrs"}} << int(W::Community_Name)
+        << tooLong("Write", "Community Name", 19);
+    QTest::newRow("write description of 16")
+        << true << Edits{{W::Description, fifteen + "p"}} << int(W::Description)
+        << tooLong("Write", "Description", 16);
+    // abcdefghijklmnop0 and ...p1 differ, so they passed "all different",
+    // yet are one object on the device.
+    QTest::newRow("description of 17")
+        << false << Edits{{Description, "abcdefghijklmnop1"}} << int(Description)
+        << tooLong("Read", "Description", 17);
+    // The rule comes right after its column's character rule.
+    QTest::newRow("characters before length")
+        << false << Edits{{Community_Name, fifteen + "_x"}} << int(Community_Name)
+        << QStringLiteral("Error row 2!! [SNMP Read] Community Name is not correct (allowed "
+                          "characters are \"a\"..\"z\", \"A\"..\"Z\" and \"0\"..\"9\")");
+    QTest::newRow("community length before type")
+        << false << Edits{{Community_Name, fifteen + "p"}, {Type, ""}} << int(Community_Name)
+        << tooLong("Read", "Community Name", 16);
+    QTest::newRow("description length before the address")
+        << false << Edits{{Description, fifteen + "p"}, {IP_Address, ""}} << int(Description)
+        << tooLong("Read", "Description", 16);
+    // A disabled row is kept as it is.
+    QTest::newRow("disabled read row")
+        << false << Edits{{Enable, "N"}, {Community_Name, fifteen + "pqrs"}} << 0 << QString();
+    QTest::newRow("disabled write row")
+        << true << Edits{{W::Enable, "N"}, {W::Description, fifteen + "pqrstuv"}} << 0
+        << QString();
+}
+
+// Community Name and Description are limited to 15 characters by the cell
+// editor only; a longer one from a CSV, a paste or a hand-edited document
+// reached the compiler, which keeps 16 bytes.
+void TestSnmp::nameLengthLimit()
+{
+    QFETCH(bool, inWrite);
+    QFETCH(Edits, edits);
+    QFETCH(int, column);
+    QFETCH(QString, message);
+
+    const TextTable texts;
+    GridTable read = makeAccessGrid(AccessList::SnmpRead, texts);
+    GridTable write = makeAccessGrid(AccessList::SnmpWrite, texts);
+    setReadRow(read, 1, QStringLiteral("temp"));
+    setReadRow(read, 2, QStringLiteral("level"));
+    setWriteRow(write, 1, QStringLiteral("setpoint"));
+    setWriteRow(write, 2, QStringLiteral("flow"));
+    for (const auto &e : edits)
+        (inWrite ? write : read).setCell(2, e.first, e.second);
+
+    const auto fault = Controllo_dati(read, write, texts);
+    if (message.isEmpty()) {
+        QVERIFY2(!fault, fault ? qPrintable(fault->message) : "");
+        return;
+    }
+    QVERIFY(fault);
+    QCOMPARE(fault->message, message);
+    QCOMPARE(fault->list, inWrite ? AccessList::SnmpWrite : AccessList::SnmpRead);
+    QCOMPARE(fault->row, 2);
+    QCOMPARE(fault->column, column);
 }
 
 void TestSnmp::indexRowBuild()

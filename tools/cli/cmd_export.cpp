@@ -13,7 +13,7 @@ int cmdExport(const CliCall &call)
     const TextTable texts;
     const AccessList list = accessListNamed(args.at(1));
     AccessListPair lists = loadAccessLists(args.at(0), list, texts);
-    saveFileAtomically(args.at(2), accessListCsv(list, lists.grid(list)),
+    saveFileAtomically(args.at(2), accessListCsv(list, lists.grid(list), args.at(2)),
                        WriteTarget::UserChoice);
     return 0;
 }
