@@ -130,16 +130,16 @@ void GridEditActions::pasteBlock()
         m_rowsChanged(grid);
     });
     if (result.refused > 0) {
-        const QString column = grid->table().cell(0, result.firstColumn);
+        const QString header = grid->table().cell(0, result.firstColumn);
         const QString value = oneLineText(result.firstValue);
         const QString count = QString::number(result.refused);
-        const QString row = QString::number(result.firstRow);
+        const QString firstRow = QString::number(result.firstRow);
         m_shell.prompts->warning(
             result.firstLimit > 0
                 ? m_shell.TextTable.named("paste.refused.long",
-                                          {count, row, column,
+                                          {count, firstRow, header,
                                            QString::number(result.firstLimit), value})
-                : m_shell.TextTable.named("paste.refused", {count, row, column, value}));
+                : m_shell.TextTable.named("paste.refused", {count, firstRow, header, value}));
     }
 }
 

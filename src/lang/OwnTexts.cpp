@@ -62,6 +62,8 @@ const OwnText kTexts[] = {
     {"check.unsaved1", "Row %1 has no %2: row %3 after it would not be saved. Fill or delete "
                        "row %1."},
     {"check.toolong", "!! [%1] %2 holds %3 characters; at most %4 are allowed"},
+    {"check.reserved", "!! [%1] %2 \"%5\" is a name of the MIB module itself; choose "
+                       "another"},
     {"map.page", "Data Map"},
     {"map.row", "%1 row %2"},
     {"map.array.input", "input array"},

@@ -5,6 +5,7 @@
 #include "grid/GridTable.h"
 #include "lang/TextTable.h"
 #include "snmp/SnmpAccessList.h"
+#include "snmp/USNMP_MIB.h"
 
 #include <QList>
 
@@ -30,13 +31,22 @@ bool blank(const QString &text)
 }
 
 // Where a rule failed: column and message entry; column 0 when the row
-// passes. A value longer than its column's limit has no message entry
-// (messageIndex 0): its message is the own text check.toolong.
+// passes. Rules Brevant adds have no message entry (messageIndex 0) but an
+// own text: check.toolong for a value longer than its column's limit,
+// check.reserved for a description the MIB module uses itself.
 struct RowFault
 {
     int column = 0;
     int messageIndex = 0;
+    const char *ownText = "check.toolong";
 };
+
+// A description that names one of the MIB module's own nodes would be
+// defined twice; managers would reach the module's node, not the object.
+bool reservedName(const GridTable &g, int r, int column)
+{
+    return isMibModuleName(g.cell(r, column));
+}
 
 // Community Name and Description hold at most the schema's limit: the
 // device keeps that many characters of each, so two longer names that
@@ -83,6 +93,8 @@ RowFault checkReadRow(const GridTable &g, int r, QList<DescEntry> &descs)
         return {Description, 2277};
     if (tooLong(g, r, AccessList::SnmpRead, Description))
         return {Description, 0};
+    if (reservedName(g, r, Description))
+        return {Description, 0, "check.reserved"};
     descs.append({g.cell(r, Description), AccessList::SnmpRead, r});
     std::array<QString, 4> parts;
     if (!Split_IP_Text(g.cell(r, IP_Address), parts))
@@ -117,6 +129,8 @@ RowFault checkWriteRow(const GridTable &g, int r, QList<DescEntry> &descs)
         return {Description, 2279};
     if (tooLong(g, r, AccessList::SnmpWrite, Description))
         return {Description, 0};
+    if (reservedName(g, r, Description))
+        return {Description, 0, "check.reserved"};
     descs.append({g.cell(r, Description), AccessList::SnmpWrite, r});
     if (blank(g.cell(r, Conversion)))
         return {Conversion, 2286};
@@ -148,12 +162,13 @@ std::optional<AccessFault> checkList(const GridTable &grid, AccessList which,
                 const AccessColumn &column = accessSchema(which).column(f.column);
                 fault.message =
                     texts.get(kErrorRowText) + QString::number(r)
-                    + texts.named("check.toolong",
+                    + texts.named(f.ownText,
                                   {texts.get(which == AccessList::SnmpRead ? kReadPage
                                                                            : kWritePage),
                                    texts.get(column.header),
                                    QString::number(grid.cell(r, f.column).size()),
-                                   QString::number(column.maxLength)});
+                                   QString::number(column.maxLength),
+                                   grid.cell(r, f.column)});
             }
             return fault;
         }

@@ -978,6 +978,26 @@ void TestSnmp::nameLengthLimit_data()
     QTest::newRow("description length before the address")
         << false << Edits{{Description, fifteen + "p"}, {IP_Address, ""}} << int(Description)
         << tooLong("Read", "Description", 16);
+    // A description that is one of the MIB module's own names would define it
+    // twice; tools resolve it to the module's node.
+    const auto reserved = [](const char *list, const char *name) {
+        return QStringLiteral("Error row 2!! [SNMP %1] Description \"%2\" is a name of the MIB "
+                              "module itself; choose another")
+            .arg(QLatin1String(list), QLatin1String(name));
+    };
+    for (const char *name : {"data", "vantrel", "bufferinblk8", "trapsval", "enterprises"})
+        QTest::addRow("read description %s", name)
+            << false << Edits{{Description, name}} << int(Description) << reserved("Read", name);
+    QTest::newRow("write description trapval3")
+        << true << Edits{{W::Description, "trapval3"}} << int(W::Description)
+        << reserved("Write", "trapval3");
+    QTest::newRow("write description bufferoutval12")
+        << true << Edits{{W::Description, "bufferoutval12"}} << int(W::Description)
+        << reserved("Write", "bufferoutval12");
+    QTest::newRow("a longer name is free") << false << Edits{{Description, "dataTemp"}} << 0
+                                           << QString();
+    QTest::newRow("trapval without number is free")
+        << false << Edits{{Description, "trapval"}} << 0 << QString();
     // A disabled row is kept as it is.
     QTest::newRow("disabled read row")
         << false << Edits{{Enable, "N"}, {Community_Name, fifteen + "pqrs"}} << 0 << QString();
