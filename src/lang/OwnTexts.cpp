@@ -21,6 +21,11 @@ const OwnText kTexts[] = {
     {"csv.error.value", "%1 \"%2\" is not one of the values offered"},
     {"csv.error.text", "the file is not UTF-8 text"},
     {"csv.note.unknown", "Columns not in the list were ignored: %1"},
+    // Closing a window that holds edits not yet saved.
+    {"close.question", "The changes in \"%1\" are not saved. Save them before closing?"},
+    {"close.save", "Save"},
+    {"close.discard", "Discard"},
+    {"close.keep", "Keep editing"},
     {"edit.undo", "Undo"},
     {"edit.redo", "Redo"},
     {"edit.cut", "Cut"},
