@@ -71,6 +71,7 @@ const OwnText kTexts[] = {
     {"map.byte", "byte %1"},
     {"map.bytes", "bytes %1-%2"},
     {"map.and", " and "},
+    {"map.andmore", " and %1 more"},
     {"map.warn.overlap", "%1 overlaps %2 in the %3, %4"},
     {"map.warn.unfed", "%1 reads bits that no row fills in the %3, %4"},
     {"map.warn.pastend", "%1 runs past the end of the %3 (%2 bytes for this list)"},
@@ -97,6 +98,7 @@ const OwnText kTexts[] = {
     {"map.tip", "%1, byte %2"},
     {"map.warnings", "Warnings (Enter or double-click: go to the row):"},
     {"map.nowarnings", "No warnings"},
+    {"map.computing", "Computing the map…"},
     {"map.unreadable", "%1 cannot be read, its lists are left out: %2"},
 };
 
