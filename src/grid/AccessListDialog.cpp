@@ -86,6 +86,13 @@ AccessListDialog::AccessListDialog(Shell &shell, AccessList readList, AccessList
     page(names.writePage, names.writeGrid, writeList, m_writePage, m_writeGrid);
     m_openedRead = m_readGrid->table();
     m_openedWrite = m_writeGrid->table();
+    for (GridView *grid : {m_readGrid, m_writeGrid}) {
+        GridModel *model = grid->gridModel();
+        connect(model, &QAbstractItemModel::dataChanged, this, &AccessListDialog::listsChanged);
+        connect(model, &QAbstractItemModel::modelReset, this, &AccessListDialog::listsChanged);
+        connect(model, &QAbstractItemModel::layoutChanged, this,
+                &AccessListDialog::listsChanged);
+    }
 
     P_Button = new QWidget(this);
     P_Button->setObjectName(QStringLiteral("P_Button"));

@@ -128,6 +128,12 @@ public:
     // the focus on its grid.
     void showCell(AccessList list, int row, int column);
 
+signals:
+    // A cell of either list changed (an edit, a row button, an import, an
+    // opening).
+    void listsChanged();
+
+public:
     QWidget *P_Title = nullptr;
     QLabel *L_SW_Code = nullptr;
     QLabel *L_SW_Desc = nullptr;
