@@ -473,10 +473,20 @@ void TestUnsavedEdits::questionBox()
 
     QStringList captions;
     bool seen = false;
-    QTimer::singleShot(0, [&] {
+    int unexpected = 0;
+    // Answers the question; any box after it (an error of the checks) is
+    // unexpected and closed, so the test cannot hang in it.
+    QTimer watcher;
+    watcher.setInterval(10);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box)
             return;
+        if (seen) {
+            ++unexpected;
+            box->reject();
+            return;
+        }
         seen = true;
         for (QAbstractButton *b : box->buttons())
             captions << b->text();
@@ -486,8 +496,11 @@ void TestUnsavedEdits::questionBox()
         else
             box->findChild<QPushButton *>(button)->click();
     });
+    watcher.start();
     p.dialog->close();
+    watcher.stop();
     QVERIFY(seen);
+    QCOMPARE(unexpected, 0);
     captions.sort();
     QCOMPARE(captions, (QStringList{"Discard", "Keep editing", "Save"}));
     QCOMPARE(p.dialog->isVisible(), answer == Answer::KeepEditing);
