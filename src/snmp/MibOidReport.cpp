@@ -305,8 +305,8 @@ QList<MibNamedOid> parseMibOids(const QByteArray &module)
         previousEnd = a.valueEnd;
     }
 
-    // name -> the components of its first definition, which the names below
-    // it resolve through.
+    // name -> its first definition, through which the names below it
+    // resolve.
     QHash<QString, qsizetype> first;
     for (qsizetype i = 0; i < assignments.size(); ++i)
         if (!names.at(i).isEmpty() && !first.contains(names.at(i)))
