@@ -68,6 +68,11 @@ public:
         report(text);
         return false;
     }
+    UnsavedAnswer askUnsaved(const QString &text, const UnsavedButtons &) override
+    {
+        report(text);
+        return UnsavedAnswer::Discard;
+    }
     QString chooseSaveFile(const QString &, const QString &, const QString &,
                            const QString &) override
     {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -28,6 +29,28 @@ bool QtPrompts::confirm(const QString &text)
     return QMessageBox::question(owner(), QStringLiteral("Confirm"), text,
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         == QMessageBox::Yes;
+}
+
+Prompts::UnsavedAnswer QtPrompts::askUnsaved(const QString &text,
+                                            const UnsavedButtons &buttons)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), text, QMessageBox::NoButton,
+                    owner());
+    QPushButton *save = box.addButton(buttons.save, QMessageBox::AcceptRole);
+    QPushButton *discard = box.addButton(buttons.discard, QMessageBox::DestructiveRole);
+    QPushButton *keep = box.addButton(buttons.keepEditing, QMessageBox::RejectRole);
+    save->setObjectName(QStringLiteral("Btn_Save"));
+    discard->setObjectName(QStringLiteral("Btn_Discard"));
+    keep->setObjectName(QStringLiteral("Btn_KeepEditing"));
+    box.setDefaultButton(save);
+    // Escape and the close button of the box keep the window open.
+    box.setEscapeButton(keep);
+    box.exec();
+    if (box.clickedButton() == save)
+        return UnsavedAnswer::Save;
+    if (box.clickedButton() == discard)
+        return UnsavedAnswer::Discard;
+    return UnsavedAnswer::KeepEditing;
 }
 
 QString QtPrompts::chooseSaveFile(const QString &title, const QString &directory,

@@ -12,6 +12,7 @@ public:
     void error(const QString &text) override;
     void warning(const QString &text) override;
     bool confirm(const QString &text) override;
+    UnsavedAnswer askUnsaved(const QString &text, const UnsavedButtons &buttons) override;
     QString chooseSaveFile(const QString &title, const QString &directory, const QString &filter,
                            const QString &defaultSuffix) override;
     QString chooseOpenFile(const QString &title, const QString &directory,

@@ -17,6 +17,20 @@ public:
     virtual void warning(const QString &text) = 0;
     // A question with Yes and No; true means Yes.
     virtual bool confirm(const QString &text) = 0;
+
+    // The answers to the question about edits not yet saved.
+    enum class UnsavedAnswer { Save, Discard, KeepEditing };
+    // The captions of its three buttons, in the program's language.
+    struct UnsavedButtons
+    {
+        QString save;
+        QString discard;
+        QString keepEditing;
+    };
+    // A question with three buttons asked before a window holding edits
+    // closes. Save is the default button; Escape or closing the box answers
+    // KeepEditing, so nothing is lost by a second Escape.
+    virtual UnsavedAnswer askUnsaved(const QString &text, const UnsavedButtons &buttons) = 0;
     // A save-file prompt; returns the chosen path, or an empty text when the
     // user cancels. filter is in Qt form ("Management Information Base (*.mib)").
     virtual QString chooseSaveFile(const QString &title, const QString &directory,

@@ -11,6 +11,7 @@
 #include "grid/GridRows.h"
 #include "grid/GridView.h"
 #include "shell/Shell.h"
+#include "shell/UnsavedEdits.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -83,6 +84,15 @@ AccessListDialog::AccessListDialog(Shell &shell, AccessList readList, AccessList
     };
     page(names.readPage, names.readGrid, readList, m_readPage, m_readGrid);
     page(names.writePage, names.writeGrid, writeList, m_writePage, m_writeGrid);
+    m_openedRead = m_readGrid->table();
+    m_openedWrite = m_writeGrid->table();
+    for (GridView *grid : {m_readGrid, m_writeGrid}) {
+        GridModel *model = grid->gridModel();
+        connect(model, &QAbstractItemModel::dataChanged, this, &AccessListDialog::listsChanged);
+        connect(model, &QAbstractItemModel::modelReset, this, &AccessListDialog::listsChanged);
+        connect(model, &QAbstractItemModel::layoutChanged, this,
+                &AccessListDialog::listsChanged);
+    }
 
     P_Button = new QWidget(this);
     P_Button->setObjectName(QStringLiteral("P_Button"));
@@ -283,6 +293,8 @@ void AccessListDialog::showLists(const GridTable &read, const GridTable &write)
         grid->setCurrentCell(1, 1);
         grid->fitColumns();
     }
+    m_openedRead = m_readGrid->table();
+    m_openedWrite = m_writeGrid->table();
     Do_Copy_In_Read = false;
     Do_Copy_In_Write = false;
     m_editActions->undoStack()->clear();
@@ -329,6 +341,32 @@ void AccessListDialog::Btn_OKClick()
         return;
     }
     accept();
+}
+
+bool AccessListDialog::hasUnsavedEdits() const
+{
+    return !m_readGrid->table().sameData(m_openedRead)
+        || !m_writeGrid->table().sameData(m_openedWrite);
+}
+
+void AccessListDialog::reject()
+{
+    m_readGrid->commitEditor();
+    m_writeGrid->commitEditor();
+    if (!hasUnsavedEdits()) {
+        QDialog::reject();
+        return;
+    }
+    switch (askAboutUnsavedEdits(m_shell, windowTitle())) {
+    case Prompts::UnsavedAnswer::Save:
+        Btn_OKClick();
+        return;
+    case Prompts::UnsavedAnswer::Discard:
+        QDialog::reject();
+        return;
+    case Prompts::UnsavedAnswer::KeepEditing:
+        return;
+    }
 }
 
 GridView *AccessListDialog::activeGrid() const

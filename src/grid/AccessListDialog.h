@@ -1,6 +1,7 @@
 #pragma once
 
 #include "grid/AccessListSchema.h"
+#include "grid/GridTable.h"
 #include "grid/FindBar.h"
 
 #include <QDialog>
@@ -65,6 +66,14 @@ public:
     virtual bool Controllo_dati() = 0;
     // Controllo_dati, then the document; closes confirmed when both succeed.
     void Btn_OKClick();
+    // Cancel, Escape and the window's close button. Closes at once when the
+    // lists are as the dialog opened them; otherwise asks whether to save
+    // them (as OK does, so a failed check keeps the dialog open), discard
+    // them, or keep editing.
+    void reject() override;
+    // True when a cell of either list differs from what the dialog opened
+    // with; an edit changed back to the text it had is no change.
+    bool hasUnsavedEdits() const;
 
     void Btn_DelRowClick();
     void Btn_InsRowClick();
@@ -119,6 +128,12 @@ public:
     // the focus on its grid.
     void showCell(AccessList list, int row, int column);
 
+signals:
+    // A cell of either list changed (an edit, a row button, an import, an
+    // opening).
+    void listsChanged();
+
+public:
     QWidget *P_Title = nullptr;
     QLabel *L_SW_Code = nullptr;
     QLabel *L_SW_Desc = nullptr;
@@ -181,6 +196,9 @@ private:
 
     AccessList m_readList;
     AccessList m_writeList;
+    // Both lists as the dialog opened them.
+    GridTable m_openedRead;
+    GridTable m_openedWrite;
     Texts m_texts;
     QWidget *m_readPage = nullptr;
     QWidget *m_writePage = nullptr;

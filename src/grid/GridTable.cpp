@@ -34,6 +34,17 @@ bool GridTable::isCheckBoxColumn(int column) const
         && m_columnKinds.at(column).kind == Kind::CheckBox;
 }
 
+bool GridTable::sameData(const GridTable &other) const
+{
+    if (m_rows != other.m_rows || m_columns != other.m_columns)
+        return false;
+    for (int r = 1; r < m_rows; ++r)
+        for (int c = 1; c < m_columns; ++c)
+            if (m_cells.at(r * m_columns + c) != other.m_cells.at(r * m_columns + c))
+                return false;
+    return true;
+}
+
 void GridTable::clearData()
 {
     for (int r = 1; r < m_rows; ++r)

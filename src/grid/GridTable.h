@@ -38,6 +38,10 @@ public:
 
     // Empties every data cell of rows 1.. (header row and column 0 untouched).
     void clearData();
+    // True when both tables have the same size and every data cell (rows
+    // 1.., columns 1..) the same text; the header row and column 0, which
+    // the program fills itself, are not compared.
+    bool sameData(const GridTable &other) const;
 
 private:
     int m_rows = 0;

@@ -5,6 +5,7 @@
 #include "grid/GridRows.h"
 #include "shell/Shell.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -203,6 +204,19 @@ void GridView::fitColumns()
         }
         setColumnWidth(c, std::max(header, content));
     }
+}
+
+void GridView::commitEditor()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    // The editor (or the line edit inside a list editor) has the focus; the
+    // view knows the editor as its viewport's child.
+    QWidget *editor = QApplication::focusWidget();
+    while (editor && editor->parentWidget() != viewport())
+        editor = editor->parentWidget();
+    if (editor)
+        commitData(editor);
 }
 
 void GridView::keyPressEvent(QKeyEvent *event)

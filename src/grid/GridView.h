@@ -42,6 +42,11 @@ public:
     // takes, whichever is wider. Run after the header texts change.
     void fitColumns();
 
+    // Puts what an open cell editor holds into the table and leaves the
+    // editor open. The window's close button takes no focus, so without this
+    // a close would not see the text being typed.
+    void commitEditor();
+
 signals:
     // A click on a cell, table row and column (column 0: the row's header).
     void cellClicked(int row, int column);

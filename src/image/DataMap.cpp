@@ -171,10 +171,35 @@ void DataMap::build()
     };
 
     // Writers first, in list order (each overlap is named once, on the later
-    // row), then readers against the writers.
+    // row, which names every earlier row it overlaps), then readers against
+    // the writers. Per value, the other values met are gathered in an array
+    // indexed by value with the list of those touched, so a row over many
+    // others costs a step per bit and other, and gives one warning.
+    const qsizetype count = m_values.size();
+    std::vector<qint64> firstMet(std::size_t(count), -1); // first bit shared with it
+    std::vector<qint64> lastMet(std::size_t(count), -1);  // last bit shared with it
+    std::vector<qint64> bitsMet(std::size_t(count), 0);   // bits shared with it
+    QList<int> touched;
+    const auto meet = [&](int other, qint64 bit) {
+        const std::size_t o = std::size_t(other);
+        if (firstMet[o] < 0) {
+            firstMet[o] = bit;
+            touched.append(other);
+        }
+        lastMet[o] = bit;
+        ++bitsMet[o];
+    };
+    const auto forget = [&] {
+        for (int other : touched) {
+            firstMet[std::size_t(other)] = -1;
+            lastMet[std::size_t(other)] = -1;
+            bitsMet[std::size_t(other)] = 0;
+        }
+        touched.clear();
+    };
     for (int pass = 0; pass < 2; ++pass) {
         const bool writers = pass == 0;
-        for (int i = 0; i < m_values.size(); ++i) {
+        for (int i = 0; i < count; ++i) {
             const DataMapValue &v = m_values.at(i);
             if (v.writer != writers)
                 continue;
@@ -183,24 +208,26 @@ void DataMap::build()
             if (v.endBit() > qint64(v.limitBytes) * 8)
                 warn(DataMapWarning::Kind::PastEnd, i, {}, first, std::max(first, end - 1));
             if (writers) {
-                QMap<int, std::pair<qint64, qint64>> overlaps; // earlier writer: bit range
                 for (qint64 bit = first; bit < end; ++bit) {
-                    for (int other : b.writers[std::size_t(bit)]) {
-                        auto it = overlaps.find(other);
-                        if (it == overlaps.end())
-                            overlaps.insert(other, {bit, bit});
-                        else
-                            it->second = bit;
-                    }
+                    for (int other : b.writers[std::size_t(bit)])
+                        meet(other, bit);
                     b.writers[std::size_t(bit)].append(i);
                 }
-                for (auto it = overlaps.cbegin(); it != overlaps.cend(); ++it)
-                    warn(DataMapWarning::Kind::Overlap, i, {it.key()}, it->first, it->second);
+                if (!touched.isEmpty()) {
+                    std::sort(touched.begin(), touched.end());
+                    qint64 from = end;
+                    qint64 to = first;
+                    for (int other : touched) {
+                        from = std::min(from, firstMet[std::size_t(other)]);
+                        to = std::max(to, lastMet[std::size_t(other)]);
+                    }
+                    warn(DataMapWarning::Kind::Overlap, i, touched, from, to);
+                }
+                forget();
                 continue;
             }
             qint64 unfedFirst = -1;
             qint64 unfedLast = -1;
-            QMap<int, qint64> taken; // writer: bits of it this reader takes
             for (qint64 bit = first; bit < end; ++bit) {
                 b.readers[std::size_t(bit)].append(i);
                 const QList<int> &w = b.writers[std::size_t(bit)];
@@ -210,30 +237,32 @@ void DataMap::build()
                     unfedLast = bit;
                 }
                 for (int other : w)
-                    ++taken[other];
+                    meet(other, bit);
             }
             if (unfedFirst >= 0)
                 warn(DataMapWarning::Kind::Unfed, i, {}, unfedFirst, unfedLast);
             bool whole = true;  // every writer taken whole
             bool small = true;  // every writer at most one byte
-            for (auto it = taken.cbegin(); it != taken.cend(); ++it) {
-                const auto [wFirst, wEnd] = inside(it.key());
-                whole = whole && *it == wEnd - wFirst;
+            for (int other : touched) {
+                const auto [wFirst, wEnd] = inside(other);
+                whole = whole && bitsMet[std::size_t(other)] == wEnd - wFirst;
                 small = small && wEnd - wFirst <= 8;
             }
             // Several whole values of at most a byte each (status bits packed
             // into a number, characters read as a string) are read together on
             // purpose.
             std::optional<DataMapWarning::Kind> mismatch;
-            if (taken.size() == 1 && !whole)
+            if (touched.size() == 1 && !whole)
                 mismatch = DataMapWarning::Kind::PartOf;
-            else if (taken.size() > 1 && !(whole && small))
+            else if (touched.size() > 1 && !(whole && small))
                 mismatch = DataMapWarning::Kind::Spans;
             if (mismatch && end > first) {
-                warn(*mismatch, i, taken.keys(), first, end - 1);
+                std::sort(touched.begin(), touched.end());
+                warn(*mismatch, i, touched, first, end - 1);
                 for (qint64 byte = first / 8; byte <= (end - 1) / 8; ++byte)
                     b.mismatch[std::size_t(byte)] = true;
             }
+            forget();
         }
     }
 }
@@ -272,10 +301,9 @@ QList<int> DataMap::valuesAt(DataArray array, int byte) const
         return found;
     for (int bit = byte * 8; bit < byte * 8 + 8; ++bit)
         for (const auto *list : {&b.writers[std::size_t(bit)], &b.readers[std::size_t(bit)]})
-            for (int v : *list)
-                if (!found.contains(v))
-                    found.append(v);
+            found += *list;
     std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
     return found;
 }
 
@@ -343,8 +371,9 @@ QString DataMap::describeWarning(const DataMapWarning &warning, const TextTable 
                             QString::number(warning.row)});
     }
     const DataMapValue &v = m_values.at(warning.value);
+    // The first few others by name, then how many more.
     QStringList others;
-    for (int o : warning.others)
+    for (int o : warning.others.mid(0, NamedOthers))
         others << describeValue(o, texts);
     const QString array = texts.named(warning.array == DataArray::Input ? "map.array.input"
                                                                         : "map.array.output");
@@ -355,6 +384,9 @@ QString DataMap::describeWarning(const DataMapWarning &warning, const TextTable 
                                                        QString::number(warning.lastByte)});
     const char *pattern = nullptr;
     QString second = others.join(texts.named("map.and"));
+    if (warning.others.size() > NamedOthers)
+        second += fillPattern(texts.named("map.andmore"),
+                              {QString::number(warning.others.size() - NamedOthers)});
     switch (warning.kind) {
     case DataMapWarning::Kind::Overlap: pattern = "map.warn.overlap"; break;
     case DataMapWarning::Kind::Unfed: pattern = "map.warn.unfed"; break;

@@ -78,7 +78,8 @@ struct DataMapWarning
     QString name;          // its Mnemonic or Description
     QString detail;        // CheckOnly: the Enable text (null: no Enable);
                            // Stray: the element's name
-    QList<int> others;     // Overlap: the earlier writer; PartOf, Spans: the writers
+    QList<int> others;     // Overlap: every earlier writer it overlaps; PartOf, Spans:
+                           // the writers; in list order
     int firstByte = 0;     // bytes concerned, inside the array
     int lastByte = 0;
 };
@@ -104,6 +105,10 @@ public:
 
     // Both arrays hold this many bytes, the larger of the lists' limits.
     static constexpr int ArrayBytes = S7DataArraySize;
+    // How many of a warning's other rows its text names; "and N more" stands
+    // for the rest. A row gives one warning of each kind, however many rows
+    // it meets.
+    static constexpr int NamedOthers = 3;
 
     DataMap() = default;
     // From the four grids (the editors' tables or documents read into them).
@@ -130,7 +135,8 @@ public:
     QString describeValue(int value, const TextTable &texts) const;
     static QString describeRow(AccessList list, int row, const QString &name,
                                const TextTable &texts);
-    // One line naming the warning's kind, rows and bytes.
+    // One line naming the warning's kind, rows (the first NamedOthers of the
+    // others, then how many more) and bytes.
     QString describeWarning(const DataMapWarning &warning, const TextTable &texts) const;
 
 private:

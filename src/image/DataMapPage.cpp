@@ -7,6 +7,8 @@
 #include "shell/Shell.h"
 #include "snmp/SnmpAccessList.h"
 
+#include <QDateTime>
+#include <QDeadlineTimer>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -15,6 +17,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QTabWidget>
+#include <QThread>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -189,6 +192,20 @@ DataMapPage::DataMapPage(Shell &shell, AccessListDialog &dialog)
     layout->addWidget(LB_Warnings, 1);
 
     dialog.installEventFilter(this);
+    connect(&dialog, &AccessListDialog::listsChanged, this, [this] {
+        ++m_changes;
+        if (isVisible())
+            refresh();
+    });
+}
+
+DataMapPage::~DataMapPage()
+{
+    // The worker reads only its own copies; it is waited for, not stopped.
+    if (m_worker) {
+        m_worker->wait();
+        delete m_worker;
+    }
 }
 
 DataMapPage *addDataMapPage(Shell &shell, AccessListDialog &dialog)
@@ -208,8 +225,8 @@ bool DataMapPage::eventFilter(QObject *watched, QEvent *event)
 
 void DataMapPage::showEvent(QShowEvent *event)
 {
-    refresh();
     QWidget::showEvent(event);
+    refresh();
 }
 
 void DataMapPage::Set_Lang()
@@ -233,34 +250,122 @@ void DataMapPage::Set_Lang()
     showWarnings();
 }
 
+struct DataMapPage::Input
+{
+    bool s7 = true;             // the editor's lists are the S7comm ones
+    GridTable ownRead;
+    GridTable ownWrite;
+    QString otherFile;
+    ::TextTable texts;
+    qint64 changes = 0;
+    FileStamp stamp;
+};
+
+struct DataMapPage::Result
+{
+    DataMap map;
+    QString unreadable;
+    qint64 changes = 0;
+    FileStamp stamp;
+};
+
+DataMapPage::Result DataMapPage::compute(const Input &in)
+{
+    // The other editor's lists come from its document as saved.
+    const AccessList otherRead = in.s7 ? AccessList::SnmpRead : AccessList::S7Read;
+    const AccessList otherWrite = in.s7 ? AccessList::SnmpWrite : AccessList::S7Write;
+    GridTable read = makeAccessGrid(otherRead, in.texts);
+    GridTable write = makeAccessGrid(otherWrite, in.texts);
+    Result r;
+    r.changes = in.changes;
+    r.stamp = in.stamp;
+    try {
+        if (in.s7)
+            readSnmpTrapFile(in.otherFile, read, write);
+        else
+            readS7ProtocolFile(in.otherFile, read, write);
+    } catch (const BrevantError &e) {
+        r.unreadable = fillPattern(in.texts.named("map.unreadable"),
+                                   {QFileInfo(in.otherFile).fileName(), e.text()});
+        read = makeAccessGrid(otherRead, in.texts);
+        write = makeAccessGrid(otherWrite, in.texts);
+    }
+    r.map = in.s7 ? DataMap(in.ownRead, in.ownWrite, read, write)
+                  : DataMap(read, write, in.ownRead, in.ownWrite);
+    return r;
+}
+
+DataMapPage::FileStamp DataMapPage::otherFileStamp() const
+{
+    const bool s7 = isS7List(m_dialog.readList());
+    const QFileInfo info(s7 ? m_shell.SnmpTrapFile : m_shell.S7ProtocolFile);
+    if (!info.exists())
+        return {};
+    // A document saved anew (written beside and renamed over) changes its
+    // metadata time even when its size and modification time look the same.
+    return {true, info.size(), info.lastModified().toMSecsSinceEpoch(),
+            info.metadataChangeTime().toMSecsSinceEpoch()};
+}
+
 void DataMapPage::refresh()
 {
-    const ::TextTable &t = m_shell.TextTable;
-    const bool s7 = isS7List(m_dialog.readList());
-    // The other editor's lists come from its document as saved.
-    const AccessList otherRead = s7 ? AccessList::SnmpRead : AccessList::S7Read;
-    const AccessList otherWrite = s7 ? AccessList::SnmpWrite : AccessList::S7Write;
-    GridTable read = makeAccessGrid(otherRead, t);
-    GridTable write = makeAccessGrid(otherWrite, t);
-    const QString file = s7 ? m_shell.SnmpTrapFile : m_shell.S7ProtocolFile;
-    m_unreadable.clear();
-    try {
-        if (s7)
-            readSnmpTrapFile(file, read, write);
-        else
-            readS7ProtocolFile(file, read, write);
-    } catch (const BrevantError &e) {
-        m_unreadable = fillPattern(t.named("map.unreadable"),
-                                   {QFileInfo(file).fileName(), e.text()});
-        read = makeAccessGrid(otherRead, t);
-        write = makeAccessGrid(otherWrite, t);
-    }
-    const GridTable &ownRead = m_dialog.listTable(m_dialog.readList());
-    const GridTable &ownWrite = m_dialog.listTable(m_dialog.writeList());
-    m_map = s7 ? DataMap(ownRead, ownWrite, read, write) : DataMap(read, write, ownRead, ownWrite);
+    // One computation at a time; when it ends, collect() looks again.
+    if (m_worker)
+        return;
+    const FileStamp stamp = otherFileStamp();
+    if (m_mapChanges == m_changes && m_mapStamp == stamp)
+        return;
+
+    // The worker gets copies (the tables and texts share their data until
+    // one side changes them), so the lists may be edited meanwhile.
+    Input in;
+    in.s7 = isS7List(m_dialog.readList());
+    in.ownRead = m_dialog.listTable(m_dialog.readList());
+    in.ownWrite = m_dialog.listTable(m_dialog.writeList());
+    in.otherFile = in.s7 ? m_shell.SnmpTrapFile : m_shell.S7ProtocolFile;
+    in.texts = m_shell.TextTable;
+    in.changes = m_changes;
+    in.stamp = stamp;
+    auto result = std::make_shared<Result>();
+    m_result = result;
+    m_worker = QThread::create([in = std::move(in), result] { *result = compute(in); });
+    QThread *worker = m_worker;
+    const quint64 id = ++m_workerId;
+    connect(worker, &QThread::finished, this, [this, id] {
+        // finished comes just before the thread ends: wait for that.
+        if (id == m_workerId && m_worker) {
+            m_worker->wait();
+            collect();
+        }
+    });
+    worker->start();
+    // A map computed within a frame is shown at once, without a flicker of
+    // the note.
+    constexpr int kFrameMs = 16;
+    if (worker->wait(QDeadlineTimer(kFrameMs)) && collect())
+        return;
+    showWarnings();
+}
+
+bool DataMapPage::collect()
+{
+    if (!m_worker || !m_worker->isFinished())
+        return false;
+    delete m_worker;
+    m_worker = nullptr;
+    const std::shared_ptr<Result> result = std::move(m_result);
+    m_map = std::move(result->map);
+    m_unreadable = result->unreadable;
+    m_mapChanges = result->changes;
+    m_mapStamp = result->stamp;
     P_Input_Array->setMap(&m_map);
     P_Output_Array->setMap(&m_map);
     showWarnings();
+    emit mapUpdated();
+    // The lists may have changed while it ran.
+    if (isVisible())
+        refresh();
+    return true;
 }
 
 void DataMapPage::showWarnings()
@@ -268,14 +373,23 @@ void DataMapPage::showWarnings()
     const ::TextTable &t = m_shell.TextTable;
     for (auto [label, array] : {std::pair{L_Input_Summary, DataArray::Input},
                                 std::pair{L_Output_Summary, DataArray::Output}}) {
+        // Before the first map is computed there is nothing to count.
         const DataMap::Summary s = m_map.summary(array);
-        label->setText(fillPattern(t.named("map.summary"),
-                                   {QString::number(s.written), QString::number(s.read),
-                                    QString::number(s.free)}));
+        label->setText(m_mapChanges < 0 ? QString()
+                                        : fillPattern(t.named("map.summary"),
+                                                      {QString::number(s.written),
+                                                       QString::number(s.read),
+                                                       QString::number(s.free)}));
     }
     L_Unreadable->setText(m_unreadable);
     L_Unreadable->setVisible(!m_unreadable.isEmpty());
     LB_Warnings->clear();
+    if (isComputing()) {
+        // Index -1: activating the note goes nowhere.
+        auto *item = new QListWidgetItem(t.named("map.computing"), LB_Warnings);
+        item->setData(Qt::UserRole, -1);
+        return;
+    }
     const QList<DataMapWarning> &warnings = m_map.warnings();
     for (qsizetype i = 0; i < warnings.size(); ++i) {
         auto *item = new QListWidgetItem(m_map.describeWarning(warnings.at(i), t), LB_Warnings);
@@ -285,10 +399,12 @@ void DataMapPage::showWarnings()
                                                               : DataMap::ByteState::Conflict)
                                 .darker(150));
     }
-    if (warnings.isEmpty())
-        new QListWidgetItem(t.named("map.nowarnings"), LB_Warnings);
-    else
+    if (warnings.isEmpty()) {
+        auto *item = new QListWidgetItem(t.named("map.nowarnings"), LB_Warnings);
+        item->setData(Qt::UserRole, -1);
+    } else {
         LB_Warnings->setCurrentRow(0);
+    }
 }
 
 void DataMapPage::goToWarning(int index)

@@ -4,9 +4,12 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class AccessListDialog;
 class QLabel;
 class QListWidget;
+class QThread;
 struct Shell;
 
 // The picture of one data array: one small cell per byte, 50 bytes a line,
@@ -48,18 +51,30 @@ private:
 // the lists being edited plus the other access-list document on disk, and
 // the warnings. Activating a warning (Enter or double-click) shows its row in
 // this editor: the row's own when it belongs to this editor, else the first
-// row of this editor that it names. The map is rebuilt each time the page is
-// shown; it never changes the lists or what OK does.
+// row of this editor that it names. It never changes the lists or what OK
+// does.
+//
+// The map is computed once per change: when the page is shown after the
+// lists or the other document changed (or while it is shown and they
+// change). The computation runs on a thread of its own; the page waits for
+// it up to a frame, and when it takes longer it shows that the map is being
+// computed and stays responsive.
 class DataMapPage : public QWidget
 {
     Q_OBJECT
 public:
     DataMapPage(Shell &shell, AccessListDialog &dialog);
+    ~DataMapPage() override;
 
-    // Rebuilds the map from the grids and the other document.
+    // Computes the map again when the lists or the other document changed
+    // since the map shown was computed.
     void refresh();
+    // A computation is running; the map shown is not yet of the lists as
+    // they are.
+    bool isComputing() const { return m_worker != nullptr; }
     void Set_Lang();
-    // Shows the row of warning index (in DataMap::warnings()) on its page.
+    // Shows the row of warning index (in DataMap::warnings()) on its page;
+    // an index out of range (as the "No warnings" line has) does nothing.
     void goToWarning(int index);
     const DataMap &map() const { return m_map; }
 
@@ -74,17 +89,45 @@ public:
     QLabel *L_Warnings = nullptr;
     QListWidget *LB_Warnings = nullptr;
 
+signals:
+    // A freshly computed map is shown.
+    void mapUpdated();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
+    // What a computation starts from and gives.
+    struct Input;
+    struct Result;
+    // When and how large the other document was, to see it change.
+    struct FileStamp
+    {
+        bool exists = false;
+        qint64 size = -1;
+        qint64 modified = -1; // ms since the epoch
+        qint64 metadataChanged = -1;
+        bool operator==(const FileStamp &) const = default;
+    };
+    static Result compute(const Input &input);
+    FileStamp otherFileStamp() const;
+    // Takes the result of a finished computation; false while it runs.
+    bool collect();
     void showWarnings();
 
     Shell &m_shell;
     AccessListDialog &m_dialog;
     DataMap m_map;
     QString m_unreadable; // the other document's read error, if any
+    // Changes of the lists so far, and the count and the other document's
+    // stamp the map shown was computed from (count -1: none yet).
+    qint64 m_changes = 0;
+    qint64 m_mapChanges = -1;
+    FileStamp m_mapStamp;
+    QThread *m_worker = nullptr;
+    quint64 m_workerId = 0;   // counts the computations started
+    std::shared_ptr<Result> m_result; // filled by the worker
 };
 
 // Adds the Data Map page to an access-list editor, after its read and write

@@ -21,6 +21,11 @@ const OwnText kTexts[] = {
     {"csv.error.cells", "the row has %1 values; the header has %2"},
     {"csv.error.char", "the file holds the character U+%1, which a list cannot hold"},
     {"csv.note.unknown", "Columns not in the list were ignored: %1"},
+    // Closing a window that holds edits not yet saved.
+    {"close.question", "The changes in \"%1\" are not saved. Save them before closing?"},
+    {"close.save", "Save"},
+    {"close.discard", "Discard"},
+    {"close.keep", "Keep editing"},
     {"edit.undo", "Undo"},
     {"edit.redo", "Redo"},
     {"edit.cut", "Cut"},
@@ -71,6 +76,7 @@ const OwnText kTexts[] = {
     {"map.byte", "byte %1"},
     {"map.bytes", "bytes %1-%2"},
     {"map.and", " and "},
+    {"map.andmore", " and %1 more"},
     {"map.warn.overlap", "%1 overlaps %2 in the %3, %4"},
     {"map.warn.unfed", "%1 reads bits that no row fills in the %3, %4"},
     {"map.warn.pastend", "%1 runs past the end of the %3 (%2 bytes for this list)"},
@@ -97,6 +103,7 @@ const OwnText kTexts[] = {
     {"map.tip", "%1, byte %2"},
     {"map.warnings", "Warnings (Enter or double-click: go to the row):"},
     {"map.nowarnings", "No warnings"},
+    {"map.computing", "Computing the map…"},
     {"map.unreadable", "%1 cannot be read, its lists are left out: %2"},
 };
 

@@ -7,6 +7,7 @@
 #include "base/Prompts.h"
 #include "params/ParGenCheck.h"
 #include "shell/Shell.h"
+#include "shell/UnsavedEdits.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -99,6 +100,7 @@ void TFParGen::FormCreate()
     Order_TAB_Panels();
     Move_GroupBoxs();
     Set_Lang();
+    m_opened = controlValues();
 }
 
 void TFParGen::buildFrame()
@@ -557,6 +559,7 @@ bool TFParGen::FormShow()
         return false;
     }
     showValues(values);
+    m_opened = controlValues();
     CPG->verticalScrollBar()->setValue(0);
     E_EthConn_Device_Name->setFocus();
     return true;
@@ -625,6 +628,29 @@ void TFParGen::Btn_OKClick()
         return;
     }
     accept();
+}
+
+bool TFParGen::hasUnsavedEdits() const
+{
+    return !(controlValues() == m_opened);
+}
+
+void TFParGen::reject()
+{
+    if (!hasUnsavedEdits()) {
+        QDialog::reject();
+        return;
+    }
+    switch (askAboutUnsavedEdits(m_shell, windowTitle())) {
+    case Prompts::UnsavedAnswer::Save:
+        Btn_OKClick();
+        return;
+    case Prompts::UnsavedAnswer::Discard:
+        QDialog::reject();
+        return;
+    case Prompts::UnsavedAnswer::KeepEditing:
+        return;
+    }
 }
 
 void TFParGen::FormMouseWheel(QWheelEvent *event)

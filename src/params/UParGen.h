@@ -46,6 +46,14 @@ public:
     // The domain checks on the values of the controls; shows the first
     // failure's message and returns false, or returns true.
     bool Controllo_Dati();
+    // Cancel, Escape and the window's close button. Closes at once when the
+    // values are as the dialog opened them; otherwise asks whether to save
+    // them (as OK does, so a failed check keeps the dialog open), discard
+    // them, or keep editing.
+    void reject() override;
+    // True when a value differs from what the dialog opened with; a field
+    // changed back to its text is no change.
+    bool hasUnsavedEdits() const;
 
     void Order_TAB_Panels();
     // Re-applies the enabled and visible states that depend on other fields;
@@ -169,6 +177,8 @@ private:
     void fitTextsToWidth();
 
     Shell &m_shell;
+    // The values as the last opening showed them.
+    ParGenValues m_opened;
     std::vector<Binding> m_bindings;
     std::vector<Texts> m_texts;
     std::vector<QLabel *> m_labelColumn;

@@ -6,18 +6,24 @@
 
 #include <QFileInfo>
 #include <QHash>
-#include <QRegularExpression>
 #include <QSet>
 
-#include <functional>
 
 namespace {
 
-// A definition found in the text: where its macro keyword starts and the
-// components of the "{ ... }" value assigned to it.
+// The most sub-identifiers an object identifier may have, and the largest
+// value of one; a definition beyond them is no object identifier. The limits
+// also keep a long chain of parents (each identifier one longer than its
+// parent's) or a huge number from filling memory.
+constexpr int kMaxOidLength = 128;
+constexpr quint64 kMaxSubIdentifier = 4294967295u;
+
+// A definition found in the text: where its macro keyword starts, where its
+// "{ ... }" value ends, and the components of that value.
 struct Assignment
 {
     qsizetype keyword = -1;
+    qsizetype valueEnd = -1; // the closing brace
     QString keywordText;
     QString description;    // the first DESCRIPTION text of the definition
     QStringList components; // first the parent name (or a number), then numbers
@@ -26,6 +32,16 @@ struct Assignment
 bool isWordChar(QChar c)
 {
     return c.isLetterOrNumber() || c == u'-' || c == u'_';
+}
+
+bool isAsciiLetter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
 }
 
 // The macro keywords that start a definition with an object identifier value.
@@ -40,22 +56,44 @@ bool isDefinitionKeyword(const QString &word)
     return keywords.contains(word);
 }
 
+// A name: a letter, then letters, digits, "-" and "_".
+bool isName(QStringView text)
+{
+    if (text.isEmpty() || !isAsciiLetter(text.front()))
+        return false;
+    for (QChar c : text)
+        if (!isAsciiLetter(c) && !isAsciiDigit(c) && c != u'-' && c != u'_')
+            return false;
+    return true;
+}
+
+// A sub-identifier: decimal digits of a value up to kMaxSubIdentifier.
+bool isSubIdentifier(QStringView text)
+{
+    if (text.isEmpty() || text.size() > 10)
+        return false;
+    for (QChar c : text)
+        if (!isAsciiDigit(c))
+            return false;
+    return text.toULongLong() <= kMaxSubIdentifier;
+}
+
 // "{ parent 1 2 }", "{ iso org(3) dod(6) 1 }" -> components; empty when the
-// braces hold anything else (a SEQUENCE, named numbers).
+// braces hold anything else (a SEQUENCE, named numbers, a value no object
+// identifier can hold).
 QStringList oidComponents(const QString &inner)
 {
-    static const QRegularExpression named(QStringLiteral("^[A-Za-z][A-Za-z0-9_-]*\\((\\d+)\\)$"));
-    static const QRegularExpression name(QStringLiteral("^[A-Za-z][A-Za-z0-9_-]*$"));
-    static const QRegularExpression number(QStringLiteral("^\\d+$"));
     const QStringList parts = inner.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (parts.size() < 2)
+    if (parts.size() < 2 || parts.size() > kMaxOidLength)
         return {};
     QStringList out;
     for (qsizetype i = 0; i < parts.size(); ++i) {
         const QString &p = parts.at(i);
-        if (const auto m = named.match(p); m.hasMatch())
-            out << (i == 0 ? p.left(p.indexOf(u'(')) : m.captured(1));
-        else if (number.match(p).hasMatch() || (i == 0 && name.match(p).hasMatch()))
+        const qsizetype open = p.indexOf(u'(');
+        if (open > 0 && p.endsWith(u')') && isName(QStringView(p).left(open))
+            && isSubIdentifier(QStringView(p).mid(open + 1, p.size() - open - 2)))
+            out << (i == 0 ? p.left(open) : p.mid(open + 1, p.size() - open - 2));
+        else if (isSubIdentifier(p) || (i == 0 && isName(p)))
             out << p;
         else
             return {};
@@ -63,15 +101,34 @@ QStringList oidComponents(const QString &inner)
     return out;
 }
 
-// Scans the text once: strings and comments are skipped, macro keywords
-// remembered, and every "::= { ... }" object identifier value is tied to
-// the first keyword after the previous value.
+// Whether text holds "IDENTIFIER" as a word after blanks from position from.
+bool identifierFollows(const QString &text, qsizetype from)
+{
+    static const QLatin1String identifier("IDENTIFIER");
+    qsizetype j = from;
+    while (j < text.size() && text.at(j).isSpace())
+        ++j;
+    if (j == from || QStringView(text).mid(j, identifier.size()) != identifier)
+        return false;
+    const qsizetype after = j + identifier.size();
+    return after == text.size() || !isWordChar(text.at(after));
+}
+
+// Scans the text once, from start to end: strings and comments are skipped,
+// macro keywords remembered, and every "::= { ... }" value is tied to the
+// first keyword after the previous value (a value that is no object
+// identifier gives no definition). Only definitions
+// after a module's header ("NAME DEFINITIONS ::= BEGIN") count, so a text
+// that holds no module gives none. Every step moves forward, so the time
+// grows with the text's length alone.
 QList<Assignment> scanAssignments(const QString &text)
 {
     QList<Assignment> found;
     qsizetype pendingKeyword = -1;
     Assignment pending;
     QString lastWord;
+    bool definitions = false; // "DEFINITIONS" seen, "BEGIN" not yet
+    bool inModule = false;
     const qsizetype n = text.size();
     qsizetype i = 0;
     while (i < n) {
@@ -90,7 +147,7 @@ QList<Assignment> scanAssignments(const QString &text)
                    && !(text.at(j) == u'-' && j + 1 < n && text.at(j + 1) == u'-'))
                 ++j;
             i = (j < n && text.at(j) == u'-') ? j + 2 : j;
-        } else if (c == u':' && text.mid(i, 3) == QLatin1String("::=")) {
+        } else if (c == u':' && i + 2 < n && text.at(i + 1) == u':' && text.at(i + 2) == u'=') {
             qsizetype j = i + 3;
             while (j < n && text.at(j).isSpace())
                 ++j;
@@ -99,11 +156,16 @@ QList<Assignment> scanAssignments(const QString &text)
                 const qsizetype close = text.indexOf(u'}', j);
                 if (close < 0)
                     break;
-                const QStringList components = oidComponents(text.mid(j + 1, close - j - 1));
-                if (!components.isEmpty() && pendingKeyword >= 0) {
-                    pending.keyword = pendingKeyword;
-                    pending.components = components;
-                    found.append(pending);
+                if (pendingKeyword >= 0) {
+                    // The definition's value; one that is no object
+                    // identifier ends it all the same.
+                    const QStringList components = oidComponents(text.mid(j + 1, close - j - 1));
+                    if (!components.isEmpty()) {
+                        pending.keyword = pendingKeyword;
+                        pending.valueEnd = close;
+                        pending.components = components;
+                        found.append(pending);
+                    }
                     pending = Assignment();
                     pendingKeyword = -1;
                 }
@@ -121,15 +183,17 @@ QList<Assignment> scanAssignments(const QString &text)
                 i = end < 0 ? n : end + 1;
                 continue;
             }
-            if (pendingKeyword < 0) {
+            if (word == QLatin1String("DEFINITIONS")) {
+                definitions = true;
+            } else if (word == QLatin1String("BEGIN") && definitions) {
+                inModule = true;
+                definitions = false;
+            } else if (inModule && pendingKeyword < 0) {
                 if (isDefinitionKeyword(word)) {
                     pendingKeyword = i;
                     pending.keywordText = word;
-                } else if (word == QLatin1String("OBJECT")) {
-                    static const QRegularExpression identifier(
-                        QStringLiteral("\\G\\s+IDENTIFIER\\b"));
-                    if (identifier.match(text, j).hasMatch())
-                        pendingKeyword = i;
+                } else if (word == QLatin1String("OBJECT") && identifierFollows(text, j)) {
+                    pendingKeyword = i;
                 }
             }
             lastWord = word;
@@ -141,19 +205,24 @@ QList<Assignment> scanAssignments(const QString &text)
     return found;
 }
 
-// The definition's name: the text before its keyword on the keyword's line
-// (the standard module writes one definition a line, and its names may
-// hold blanks), else the last word before the keyword.
-QString nameBefore(const QString &text, qsizetype keyword)
+// The definition's name: the text before its keyword on the keyword's line,
+// after the previous definition's value (the standard module writes one
+// definition a line, and its names may hold blanks), else the last word
+// before the keyword's line. from is where that text may start: the line's
+// start or the previous value's closing brace, whichever is later, so no part
+// of the text is read for two definitions.
+QString nameBefore(const QString &text, qsizetype from, qsizetype keyword)
 {
-    const qsizetype lineStart = text.lastIndexOf(u'\n', keyword - 1) + 1;
-    QString name = text.mid(lineStart, keyword - lineStart);
+    QStringView name = QStringView(text).mid(from, keyword - from);
     const qsizetype brace = qMax(name.lastIndexOf(u'}'), name.lastIndexOf(u';'));
     if (brace >= 0)
         name = name.mid(brace + 1);
-    name = name.trimmed();
-    if (!name.isEmpty())
-        return name;
+    return name.trimmed().toString();
+}
+
+// The last word before lineStart, past blanks and line ends.
+QString lastWordBefore(const QString &text, qsizetype lineStart)
+{
     qsizetype end = lineStart - 1;
     while (end >= 0 && text.at(end).isSpace())
         --end;
@@ -210,57 +279,120 @@ QList<MibNamedOid> parseMibOids(const QByteArray &module)
     const QString text = Windows1252::decode(module);
     const QList<Assignment> assignments = scanAssignments(text);
 
-    // name -> components, first definition of a name wins.
-    QList<const Assignment *> order;
-    QList<QString> names;
-    QHash<QString, QStringList> defined;
+    // Each definition's name; the definitions come in text order, so one
+    // forward pass finds the start of each keyword's line.
+    QStringList names;
+    names.reserve(assignments.size());
+    qsizetype lineStart = 0;
+    qsizetype scanned = 0;
+    qsizetype previousEnd = -1;
+    qsizetype fallbackLine = -1;
+    QString fallbackName;
     for (const Assignment &a : assignments) {
-        const QString name = nameBefore(text, a.keyword);
-        if (name.isEmpty() || defined.contains(name))
-            continue;
-        order.append(&a);
+        for (; scanned < a.keyword; ++scanned)
+            if (text.at(scanned) == u'\n')
+                lineStart = scanned + 1;
+        QString name = nameBefore(text, qMax(lineStart, previousEnd), a.keyword);
+        if (name.isEmpty()) {
+            // Several definitions on one line share the word before it.
+            if (fallbackLine != lineStart) {
+                fallbackLine = lineStart;
+                fallbackName = lastWordBefore(text, lineStart);
+            }
+            name = fallbackName;
+        }
         names.append(name);
-        defined.insert(name, a.components);
+        previousEnd = a.valueEnd;
     }
 
-    // Resolves parents within the module; a cycle or an unknown root leaves
-    // the name out.
-    QHash<QString, QString> resolved;
-    std::function<QString(const QString &, int)> resolve = [&](const QString &name, int depth) {
-        if (const auto it = resolved.constFind(name); it != resolved.constEnd())
-            return *it;
-        if (depth > 256)
-            return QString();
-        QString oid;
-        if (const auto def = defined.constFind(name); def != defined.constEnd()) {
-            const QStringList &parts = *def;
-            const QString &head = parts.first();
-            const QString base = head.front().isDigit() ? head : resolve(head, depth + 1);
-            if (!base.isEmpty())
-                oid = base + QLatin1Char('.') + parts.mid(1).join(QLatin1Char('.'));
-        } else {
-            oid = wellKnownRoots().value(name);
+    // name -> its first definition, through which the names below it
+    // resolve.
+    QHash<QString, qsizetype> first;
+    for (qsizetype i = 0; i < assignments.size(); ++i)
+        if (!names.at(i).isEmpty() && !first.contains(names.at(i)))
+            first.insert(names.at(i), i);
+
+    // Resolves a name through its parents within the module to one of the
+    // well-known roots. Each name is resolved once: its chain of unresolved
+    // parents is walked up, then resolved down. A cycle, an unknown root or an
+    // identifier longer than kMaxOidLength leaves the name without one.
+    struct Resolved
+    {
+        QString oid; // empty: does not resolve
+        int length = 0;
+    };
+    QHash<QString, Resolved> resolved;
+    QSet<QString> walking;
+    const auto resolveComponents = [&](const QStringList &parts) -> Resolved {
+        // Up from the value's first component to a number, a name resolved
+        // before, a root or a dead end.
+        QStringList chain;
+        QString head = parts.first();
+        Resolved base;
+        while (true) {
+            if (isAsciiDigit(head.front())) {
+                base = {head, 1};
+                break;
+            }
+            if (const auto it = resolved.constFind(head); it != resolved.constEnd()) {
+                base = *it;
+                break;
+            }
+            const auto def = first.constFind(head);
+            if (def == first.constEnd()) {
+                const QString root = wellKnownRoots().value(head);
+                base = {root, root.isEmpty() ? 0 : int(root.count(u'.')) + 1};
+                break;
+            }
+            if (walking.contains(head)) {
+                base = {};
+                break;
+            }
+            walking.insert(head);
+            chain.append(head);
+            head = assignments.at(*def).components.first();
         }
-        resolved.insert(name, oid);
-        return oid;
+        // Down the chain: each name one step longer than its parent.
+        for (qsizetype k = chain.size() - 1; k >= 0; --k) {
+            const QStringList &own = assignments.at(first.value(chain.at(k))).components;
+            Resolved r;
+            if (!base.oid.isEmpty() && base.length + own.size() - 1 <= kMaxOidLength) {
+                r.oid = base.oid + QLatin1Char('.') + own.mid(1).join(QLatin1Char('.'));
+                r.length = base.length + int(own.size()) - 1;
+            }
+            resolved.insert(chain.at(k), r);
+            walking.remove(chain.at(k));
+            base = r;
+        }
+        Resolved r;
+        if (!base.oid.isEmpty() && base.length + parts.size() - 1 <= kMaxOidLength) {
+            r.oid = base.oid + QLatin1Char('.') + parts.mid(1).join(QLatin1Char('.'));
+            r.length = base.length + int(parts.size()) - 1;
+        }
+        return r;
     };
 
+    // A name (or a notification's description) defined more than once is
+    // matched occurrence by occurrence: the second definition of a name in
+    // one module with the second in the other.
     QList<MibNamedOid> out;
-    QSet<QString> keys;
-    for (qsizetype i = 0; i < order.size(); ++i) {
+    QHash<QString, int> occurrences;
+    for (qsizetype i = 0; i < assignments.size(); ++i) {
         const QString &name = names.at(i);
-        const QString oid = resolve(name, 0);
+        if (name.isEmpty())
+            continue;
+        const Assignment &a = assignments.at(i);
+        const QString oid = resolveComponents(a.components).oid;
         if (oid.isEmpty())
             continue;
-        const Assignment &a = *order.at(i);
         MibNamedOid o{name, oid, name};
         if (a.keywordText == QLatin1String("NOTIFICATION-TYPE") && !a.description.isEmpty()) {
             o.name = QStringLiteral("%1 (%2)").arg(name, a.description);
             o.key = QStringLiteral("NOTIFICATION-TYPE ") + a.description;
         }
-        if (keys.contains(o.key))
-            continue;
-        keys.insert(o.key);
+        const int seen = occurrences[o.key]++;
+        if (seen > 0)
+            o.key += QStringLiteral("\n%1").arg(seen + 1);
         out.append(o);
     }
     return out;
@@ -323,15 +455,19 @@ std::optional<MibOidReport> mibOidReportForFile(const QString &path, const QByte
 QStringList mibOidReportLines(const MibOidReport &report, const TextTable &texts, bool withKept,
                               int maxLines)
 {
+    qsizetype shown = 0;
+    for (const MibOidChange &c : report.changes)
+        shown += c.kind != MibOidChange::Kind::Kept || withKept ? 1 : 0;
+    // A cut list gives its last line to the count of the rest.
+    const qsizetype total = shown;
+    if (maxLines > 0 && total > maxLines)
+        shown = maxLines - 1;
     QStringList lines;
-    int left = 0;
     for (const MibOidChange &c : report.changes) {
         if (c.kind == MibOidChange::Kind::Kept && !withKept)
             continue;
-        if (maxLines > 0 && lines.size() >= maxLines) {
-            ++left;
-            continue;
-        }
+        if (lines.size() >= shown)
+            break;
         const QString format = kindText(c.kind, texts);
         switch (c.kind) {
         case MibOidChange::Kind::Moved:
@@ -345,8 +481,8 @@ QStringList mibOidReportLines(const MibOidReport &report, const TextTable &texts
             break;
         }
     }
-    if (left > 0)
-        lines << texts.named("mib.oid.more").arg(left);
+    if (shown < total)
+        lines << texts.named("mib.oid.more").arg(total - shown);
     return lines;
 }
 

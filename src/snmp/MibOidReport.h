@@ -23,6 +23,8 @@ struct MibNamedOid
     // What matches a definition across modules: its name; for a notification
     // with a description, that description, since notifications are numbered
     // by position (after an inserted row trapval2 sends another object).
+    // The n-th definition of the same key, from the second on, has "\n" and
+    // n appended.
     QString key;
 };
 
@@ -30,9 +32,13 @@ struct MibNamedOid
 // identifiers resolve, in the order they appear. Reads both the standard
 // module (one definition a line, names that may hold blanks) and the strict
 // one, and any module that assigns "{ parent n ... }" values; names are
-// resolved within the module and from the well-known roots (iso, internet,
-// enterprises, mib-2, ...). A text with no such definitions gives an empty
-// list.
+// resolved within the module (through a name's first definition) and from
+// the well-known roots (iso, internet, enterprises, mib-2, ...). Only
+// definitions after a module header ("NAME DEFINITIONS ::= BEGIN") count;
+// a text with no such definitions gives an empty list. The time and memory
+// grow with the text's length: the text is read once, and an identifier of
+// more than 128 sub-identifiers (or one above 4294967295) does not resolve.
+// A second definition of a name gets a key of its own (see MibOidReport).
 QList<MibNamedOid> parseMibOids(const QByteArray &module);
 
 struct MibOidChange
@@ -47,8 +53,10 @@ struct MibOidChange
 struct MibOidReport
 {
     // Kept, moved and new in the new module's order, then gone in the old
-    // module's order. Definitions are matched by key; a key defined twice
-    // counts with its first definition.
+    // module's order. Definitions are matched by key; a key defined more
+    // than once is matched occurrence by occurrence (the second definition of
+    // a name with the second of the other module), so a manager's object at
+    // the second one is reported too.
     QList<MibOidChange> changes;
 
     int count(MibOidChange::Kind kind) const;
@@ -65,7 +73,8 @@ std::optional<MibOidReport> mibOidReportForFile(const QString &path, const QByte
 
 // One line a change ("moved: name from OID to OID") in the report's order,
 // kept objects only when withKept is set; at most maxLines lines (0: no
-// limit), then a line saying how many more there are.
+// limit). When there are more changes, the last of those lines says how
+// many more there are, so a cut list always leaves out two or more.
 QStringList mibOidReportLines(const MibOidReport &report, const TextTable &texts, bool withKept,
                               int maxLines = 0);
 

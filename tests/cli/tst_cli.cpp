@@ -6,7 +6,11 @@
 #include "MibFixtures.h"
 #include "TestFiles.h"
 
+#include "grid/AccessListSchema.h"
+#include "grid/GridTable.h"
 #include "image/USaveBincc.h"
+#include "lang/TextTable.h"
+#include "s7/S7Document.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,6 +60,7 @@ private slots:
     void dumpParameterFields();
     void mibWritesModule();
     void mapPrintsWarningsAndSummary();
+    void mapOneWarningARow();
     void mapExitCodes_data();
     void mapExitCodes();
     void switches_data();
@@ -354,6 +359,51 @@ void TestCli::mapPrintsWarningsAndSummary()
     QCOMPARE(output.value(QStringLiteral("written")).toInt(), 7);
     QCOMPARE(output.value(QStringLiteral("read")).toInt(), 11);
     QCOMPARE(output.value(QStringLiteral("free")).toInt(), 1489);
+}
+
+// 512 S7comm read rows on one DWord, a list that passes the editor's check:
+// one warning a row (511 lines, not one a pair), each naming at most three
+// other rows; JSON lists those three and counts the rest.
+void TestCli::mapOneWarningARow()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const TextTable texts;
+    GridTable read = makeAccessGrid(AccessList::S7Read, texts);
+    const GridTable write = makeAccessGrid(AccessList::S7Write, texts);
+    for (int r = 1; r <= 512; ++r) {
+        const QStringList cells{"Y",  "192.168.1.10", "102", "S7300", "0", "2", "DWord",
+                                "DB", "1",           "Inputs (I)", "0", "0", "1000", "0",
+                                "0",  "",            "",     QStringLiteral("m%1").arg(r)};
+        for (int c = 0; c < cells.size(); ++c)
+            read.setCell(r, c + 1, cells.at(c));
+    }
+    writeS7ProtocolFile(dir.filePath(QStringLiteral("S7_Protocol.xml")), read, write);
+    QCOMPARE(runCli({QStringLiteral("check"), dir.path()}).exitCode, 0);
+
+    const CliResult text = runCli({QStringLiteral("map"), dir.path()});
+    QCOMPARE(text.exitCode, 0);
+    const QList<QByteArray> lines = text.out.split('\n');
+    QCOMPARE(lines.size(), 511 + 2 + 1);
+    QCOMPARE(lines.at(510),
+             QByteArray("S7comm Read row 512 (m512) overlaps S7comm Read row 1 (m1) and S7comm "
+                        "Read row 2 (m2) and S7comm Read row 3 (m3) and 508 more in the input "
+                        "array, bytes 0-3"));
+
+    const CliResult json = runCli({QStringLiteral("map"), dir.path(), QStringLiteral("--json")});
+    QCOMPARE(json.exitCode, 0);
+    const QJsonArray warnings =
+        QJsonDocument::fromJson(json.out).object().value(QStringLiteral("warnings")).toArray();
+    QCOMPARE(warnings.size(), 511);
+    const QJsonObject first = warnings.first().toObject();
+    QCOMPARE(first.value(QStringLiteral("others")).toArray().size(), 1);
+    QVERIFY(!first.contains(QStringLiteral("moreOthers")));
+    const QJsonObject last = warnings.last().toObject();
+    const QJsonArray others = last.value(QStringLiteral("others")).toArray();
+    QCOMPARE(others.size(), 3);
+    QCOMPARE(others.at(2)[QStringLiteral("row")].toInt(), 3);
+    QCOMPARE(last.value(QStringLiteral("moreOthers")).toInt(), 508);
+    QCOMPARE(last.value(QStringLiteral("text")).toString().toUtf8(), lines.at(510));
 }
 
 // Warnings never fail a run unless --strict asks; an unreadable document does.

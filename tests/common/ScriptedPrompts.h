@@ -8,12 +8,13 @@
 #include <QStringList>
 
 // Prompts for tests: records every call in order and answers questions and
-// save-file prompts from queues. An empty queue answers No (confirm) or
-// "cancelled" (an empty path for the save-file prompt).
+// save-file prompts from queues. An empty queue answers No (confirm), Discard
+// (the question about unsaved edits, its "No") or "cancelled" (an empty path
+// for the save-file prompt).
 class ScriptedPrompts : public Prompts
 {
 public:
-    enum class Kind { Error, Warning, Confirm, SaveFile, OpenFile };
+    enum class Kind { Error, Warning, Confirm, Unsaved, SaveFile, OpenFile };
 
     struct Call
     {
@@ -22,10 +23,12 @@ public:
         QString directory;      // file prompts only
         QString filter;         // file prompts only
         QString defaultSuffix;  // save-file prompt only
+        QStringList buttons;    // the question about unsaved edits: its captions
     };
 
     QList<Call> calls;
     QQueue<bool> confirmAnswers;
+    QQueue<UnsavedAnswer> unsavedAnswers;
     QQueue<QString> saveFileAnswers;
     // Answers of the open-file prompt; an empty queue cancels.
     QQueue<QString> openFileAnswers;
@@ -34,23 +37,30 @@ public:
     // joined by ";;".
     QQueue<int> saveFileTypeAnswers;
 
-    void error(const QString &text) override { calls.append({Kind::Error, text, {}, {}, {}}); }
+    void error(const QString &text) override { calls.append({Kind::Error, text, {}, {}, {}, {}}); }
 
     void warning(const QString &text) override
     {
-        calls.append({Kind::Warning, text, {}, {}, {}});
+        calls.append({Kind::Warning, text, {}, {}, {}, {}});
     }
 
     bool confirm(const QString &text) override
     {
-        calls.append({Kind::Confirm, text, {}, {}, {}});
+        calls.append({Kind::Confirm, text, {}, {}, {}, {}});
         return confirmAnswers.isEmpty() ? false : confirmAnswers.dequeue();
+    }
+
+    UnsavedAnswer askUnsaved(const QString &text, const UnsavedButtons &buttons) override
+    {
+        calls.append({Kind::Unsaved, text, {}, {}, {},
+                      {buttons.save, buttons.discard, buttons.keepEditing}});
+        return unsavedAnswers.isEmpty() ? UnsavedAnswer::Discard : unsavedAnswers.dequeue();
     }
 
     QString chooseSaveFile(const QString &title, const QString &directory,
                            const QString &filter, const QString &defaultSuffix) override
     {
-        calls.append({Kind::SaveFile, title, directory, filter, defaultSuffix});
+        calls.append({Kind::SaveFile, title, directory, filter, defaultSuffix, {}});
         return saveFileAnswers.isEmpty() ? QString() : saveFileAnswers.dequeue();
     }
 
@@ -66,12 +76,12 @@ public:
     QString chooseOpenFile(const QString &title, const QString &directory,
                            const QString &filter) override
     {
-        calls.append({Kind::OpenFile, title, directory, filter, {}});
+        calls.append({Kind::OpenFile, title, directory, filter, {}, {}});
         return openFileAnswers.isEmpty() ? QString() : openFileAnswers.dequeue();
     }
 
     // Every call as "<kind>: <text>" ("error: ...", "warning: ...", "confirm: ...",
-    // "save: <title>"), in order; compares well in QCOMPARE.
+    // "unsaved: ...", "save: <title>"), in order; compares well in QCOMPARE.
     QStringList log() const
     {
         QStringList out;
@@ -96,6 +106,7 @@ public:
     {
         calls.clear();
         confirmAnswers.clear();
+        unsavedAnswers.clear();
         saveFileAnswers.clear();
         openFileAnswers.clear();
         saveFileTypeAnswers.clear();
@@ -110,6 +121,8 @@ public:
             return QStringLiteral("warning");
         case Kind::Confirm:
             return QStringLiteral("confirm");
+        case Kind::Unsaved:
+            return QStringLiteral("unsaved");
         case Kind::SaveFile:
             return QStringLiteral("save");
         case Kind::OpenFile:

@@ -29,7 +29,9 @@ const char *tagOf(AccessList list)
 //   "snr Int 16 10.0"   SNMP read row, Type Int, NumBits 16, Position 10, Start Bit 0
 //   "snw String 4 8"    SNMP write row, Type String, 4 bytes at Position 8
 // A prefix "N:" or "y:" puts that text into the Enable cell (else "Y");
-// "end s7r" leaves the next row of that list blank, which ends the list.
+// "end s7r" leaves the next row of that list blank, which ends the list;
+// "blank s7r Word 0" fills the row but puts blanks alone into its key cell
+// (PLC Address, Community Name), which ends the list too.
 // Rows are named m<row> (S7comm Mnemonic) and d<row> (SNMP Description).
 struct Lists
 {
@@ -60,7 +62,8 @@ struct Lists
         }
         QStringList t = rowText.split(QLatin1Char(' '));
         const bool end = t.first() == QLatin1String("end");
-        if (end)
+        const bool blankKey = t.first() == QLatin1String("blank");
+        if (end || blankKey)
             t.removeFirst();
         AccessList list = AccessList::S7Read;
         for (AccessList l : {AccessList::S7Read, AccessList::S7Write, AccessList::SnmpRead,
@@ -94,6 +97,8 @@ struct Lists
             g.setCell(r, write ? int(SnmpWriteCol::Description) : int(SnmpReadCol::Description),
                       QStringLiteral("d%1").arg(r));
         }
+        if (blankKey)
+            g.setCell(r, accessSchema(list).keyColumn, QStringLiteral(" \t "));
     }
 
     DataMap map() const { return DataMap(s7Read, s7Write, snmpRead, snmpWrite); }
@@ -140,6 +145,9 @@ private slots:
     void warnings_data();
     void warnings();
     void bytesAndSummary();
+    void mismatchColoursEveryByteRead_data();
+    void mismatchColoursEveryByteRead();
+    void manyRowsOnOneValue();
     void warningText();
     void fromFolder();
 };
@@ -214,6 +222,25 @@ void TestDataMap::warnings_data()
         << rows({"Unsaved s7r2 3", "Unsaved snw2 3"});
     QTest::newRow("a row without a readable Position is left out")
         << rows({"s7r Word x", "s7r Word 0", "snr Int 0 0.0"}) << QStringList();
+    QTest::newRow("a key cell of blanks ends the list")
+        << rows({"s7r Word 0", "blank s7r Word 0", "s7r Word 0", "snw Int 8 0.0",
+                 "blank snw Int 8 0.0", "snw Int 8 0.0"})
+        << rows({"Unsaved s7r2 3", "Unsaved snw2 3"});
+    // One warning a row and kind: a row over several earlier rows names
+    // them all, over the bytes it shares with any of them.
+    QTest::newRow("a row over three earlier rows")
+        << rows({"s7r Word 0", "s7r Word 0", "s7r Word 0", "s7r Word 0"})
+        << rows({"Overlap s7r2 s7r1 0-1", "Overlap s7r3 s7r1 s7r2 0-1",
+                 "Overlap s7r4 s7r1 s7r2 s7r3 0-1"});
+    QTest::newRow("a row over two rows on different bytes")
+        << rows({"s7r Byte 4", "s7r Bit 6.1", "s7r DWord 3"})
+        << rows({"Overlap s7r3 s7r1 s7r2 4-6"});
+    // The bytes of a past-end warning run forward, also for a value that
+    // starts beyond its list's end.
+    QTest::newRow("SNMP value starting past 1440")
+        << rows({"snw Int 16 1445.0"}) << rows({"PastEnd snw1 1445-1445"});
+    QTest::newRow("SNMP string starting past 1440")
+        << rows({"snr String 4 1450"}) << rows({"PastEnd snr1 1450-1450"});
 }
 
 // Each warning kind, the sizes of both lists, bit-level neighbours, the
@@ -264,6 +291,62 @@ void TestDataMap::bytesAndSummary()
     QCOMPARE(map.summary(DataArray::Output).written, 1);
 }
 
+// A reader whose size does not match its writers is a conflict on every
+// byte it reads, the last one included, also where it reads only some bits;
+// the writers' bytes it leaves are written, not read.
+void TestDataMap::mismatchColoursEveryByteRead_data()
+{
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<int>("firstByte");
+    QTest::addColumn<int>("lastByte");
+    QTest::newRow("Int 16 over a Real") << QStringList{"s7r Real 0", "snr Int 16 0.0"} << 0 << 1;
+    QTest::newRow("Int 20 ends inside the Real's third byte")
+        << QStringList{"s7r Real 0", "snr Int 20 0.0"} << 0 << 2;
+    QTest::newRow("Int 24 over two Words") << QStringList{"s7r Word 0", "s7r Word 2", "snr Int 24 0.0"}
+                                           << 0 << 2;
+    QTest::newRow("Int 12 from bit 4 over a Word")
+        << QStringList{"s7r Word 0", "snr Int 12 0.4"} << 0 << 1;
+    QTest::newRow("Byte sent from an Int 16 at bit 4")
+        << QStringList{"snw Int 16 10.4", "s7w Byte 11"} << 11 << 11;
+}
+
+void TestDataMap::mismatchColoursEveryByteRead()
+{
+    QFETCH(QStringList, rows);
+    QFETCH(int, firstByte);
+    QFETCH(int, lastByte);
+    Lists lists;
+    for (const QString &r : rows)
+        lists.add(r);
+    const DataMap map = lists.map();
+    const DataMapWarning &w = map.warnings().constLast();
+    QVERIFY(w.kind == DataMapWarning::Kind::PartOf || w.kind == DataMapWarning::Kind::Spans);
+    QCOMPARE(w.firstByte, firstByte);
+    QCOMPARE(w.lastByte, lastByte);
+    for (int byte = firstByte; byte <= lastByte; ++byte)
+        QCOMPARE(map.byteState(w.array, byte), DataMap::ByteState::Conflict);
+    QCOMPARE(map.byteState(w.array, lastByte + 1) == DataMap::ByteState::Conflict, false);
+}
+
+// The largest S7comm read list on one DWord, a list the editor's check
+// passes: one warning a row, not one a pair (130,816), each naming three
+// rows and counting the rest.
+void TestDataMap::manyRowsOnOneValue()
+{
+    Lists lists;
+    for (int r = 0; r < 512; ++r)
+        lists.add(QStringLiteral("s7r DWord 0"));
+    const DataMap map = lists.map();
+    QCOMPARE(map.warnings().size(), 511);
+    const DataMapWarning &last = map.warnings().constLast();
+    QCOMPARE(last.others.size(), 511);
+    QCOMPARE(map.describeWarning(last, lists.texts),
+             QStringLiteral("S7comm Read row 512 (m512) overlaps S7comm Read row 1 (m1) and "
+                            "S7comm Read row 2 (m2) and S7comm Read row 3 (m3) and 508 more in "
+                            "the input array, bytes 0-3"));
+    QCOMPARE(map.valuesAt(DataArray::Input, 0).size(), 512);
+}
+
 // A warning names the list by its page caption, the row, its name and the
 // bytes; a name holding "%2" is shown as it is.
 void TestDataMap::warningText()
@@ -281,6 +364,20 @@ void TestDataMap::warningText()
     QCOMPARE(map.describeWarning(map.warnings().at(1), lists.texts),
              QStringLiteral("SNMP Read row 1 (speed%2) takes only part of S7comm Read row 1 "
                             "(m1) in the input array, bytes 0-1 (size mismatch)"));
+
+    // Three others are all named; a fourth is counted.
+    Lists four;
+    for (int r = 0; r < 5; ++r)
+        four.add(QStringLiteral("s7r Byte 7"));
+    const DataMap fourMap = four.map();
+    QCOMPARE(fourMap.describeWarning(fourMap.warnings().at(2), four.texts),
+             QStringLiteral("S7comm Read row 4 (m4) overlaps S7comm Read row 1 (m1) and S7comm "
+                            "Read row 2 (m2) and S7comm Read row 3 (m3) in the input array, "
+                            "byte 7"));
+    QCOMPARE(fourMap.describeWarning(fourMap.warnings().at(3), four.texts),
+             QStringLiteral("S7comm Read row 5 (m5) overlaps S7comm Read row 1 (m1) and S7comm "
+                            "Read row 2 (m2) and S7comm Read row 3 (m3) and 1 more in the input "
+                            "array, byte 7"));
 }
 
 // The documents of a folder, written and read back as the editors do; a

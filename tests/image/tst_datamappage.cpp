@@ -8,6 +8,7 @@
 #include "grid/AccessListSchema.h"
 #include "grid/GridView.h"
 #include "image/DataMapPage.h"
+#include "s7/S7Document.h"
 #include "s7/US7_Protocol_Set_Access.h"
 #include "snmp/USNMP_Trap_Access.h"
 
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QToolTip>
 
@@ -34,10 +36,13 @@ struct Program : EditorProgram
     std::unique_ptr<AccessListDialog> dialog;
     DataMapPage *page = nullptr;
 
-    explicit Program(bool s7)
+    // plant: the fixture's documents; else none (empty lists).
+    explicit Program(bool s7, bool plant = true)
     {
-        writeFileBytes(shell.S7ProtocolFile, readFileBytes(kPlant + "S7_Protocol.xml"));
-        writeFileBytes(shell.SnmpTrapFile, readFileBytes(kPlant + "SNMP_Trap.xml"));
+        if (plant) {
+            writeFileBytes(shell.S7ProtocolFile, readFileBytes(kPlant + "S7_Protocol.xml"));
+            writeFileBytes(shell.SnmpTrapFile, readFileBytes(kPlant + "SNMP_Trap.xml"));
+        }
         if (s7)
             dialog = std::make_unique<TFS7_Protocol_Set_Access>(shell);
         else
@@ -50,7 +55,13 @@ struct Program : EditorProgram
         QVERIFY(dialog->FormShow());
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        showMap();
+    }
+    // Shows the map page and waits for a computation it started.
+    void showMap()
+    {
         dialog->PageControl1->setCurrentWidget(page);
+        QTRY_VERIFY(!page->isComputing());
     }
 
     QStringList warnings() const
@@ -75,6 +86,11 @@ private slots:
     void pictureAndTooltip();
     void okSavesDespiteWarnings();
     void rowWarningsTakeTheUserToTheCell();
+    void noWarningsLineGoesNowhere_data();
+    void noWarningsLineGoesNowhere();
+    void csvButtonsOnlyOnGridPages();
+    void computedOncePerChange();
+    void oneLineARow();
 };
 
 void TestDataMapPage::activatingAWarningShowsItsRow_data()
@@ -137,7 +153,7 @@ void TestDataMapPage::mapFollowsTheEditsAndTheOtherDocument()
     p.dialog->showCell(AccessList::S7Read, 3, S7Col::Enable);
     setGridRow(p.dialog->findChild<GridView *>("ACG_S7_Read"), 3, {"N"});
     writeFileBytes(p.shell.SnmpTrapFile, "<SNMP_Trap>\n<x>");
-    p.dialog->PageControl1->setCurrentWidget(p.page);
+    p.showMap();
     QVERIFY(p.page->L_Unreadable->isVisible());
     QVERIFY(p.page->L_Unreadable->text().startsWith("SNMP_Trap.xml cannot be read"));
     // The S7comm write rows now read what nothing fills; DBW5 is gone.
@@ -155,7 +171,7 @@ void TestDataMapPage::mapFollowsTheEditsAndTheOtherDocument()
     p.dialog->showCell(AccessList::S7Write, 5, S7Col::Enable);
     setGridRow(p.dialog->findChild<GridView *>("ACG_S7_Write"), 5, {"N"});
     writeFileBytes(p.shell.SnmpTrapFile, readFileBytes(kPlant + "SNMP_Trap.xml"));
-    p.dialog->PageControl1->setCurrentWidget(p.page);
+    p.showMap();
     QVERIFY(!p.page->L_Unreadable->isVisible());
     // SNMP Read rows 1 (half a Real) and 5 (nothing written) are left.
     QCOMPARE(p.warnings().size(), 2);
@@ -189,6 +205,124 @@ void TestDataMapPage::pictureAndTooltip()
                             "SNMP Read row 2 (pumpspeed)"));
     saveEditorShot(p.dialog.get(), QStringLiteral("datamap_page"));
     QToolTip::hideText();
+}
+
+// Without warnings the list holds one line saying so; Enter or a
+// double-click on it goes nowhere and leaves the page as it is.
+void TestDataMapPage::noWarningsLineGoesNowhere_data()
+{
+    QTest::addColumn<bool>("s7");
+    QTest::addColumn<bool>("doubleClick");
+    QTest::newRow("S7comm, Enter") << true << false;
+    QTest::newRow("S7comm, double-click") << true << true;
+    QTest::newRow("SNMP, Enter") << false << false;
+    QTest::newRow("SNMP, double-click") << false << true;
+}
+
+void TestDataMapPage::noWarningsLineGoesNowhere()
+{
+    QFETCH(bool, s7);
+    QFETCH(bool, doubleClick);
+    Program p(s7, false);
+    p.openOnMap();
+    QCOMPARE(p.warnings(), QStringList{"No warnings"});
+    QListWidget *list = p.page->LB_Warnings;
+    list->setFocus();
+    list->setCurrentRow(0);
+    if (doubleClick) {
+        const QPoint at = list->visualItemRect(list->item(0)).center();
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    } else {
+        QTest::keyClick(list, Qt::Key_Return);
+    }
+    QCOMPARE(p.dialog->PageControl1->currentWidget(), p.page);
+    QCOMPARE(p.warnings(), QStringList{"No warnings"});
+    p.page->goToWarning(0);
+    p.page->goToWarning(-1);
+    QCOMPARE(p.dialog->PageControl1->currentWidget(), p.page);
+    QCOMPARE(p.prompts.log(), QStringList());
+}
+
+// Export and Import CSV act on a grid's list: not offered on the map.
+void TestDataMapPage::csvButtonsOnlyOnGridPages()
+{
+    for (const bool s7 : {true, false}) {
+        Program p(s7);
+        p.openOnMap();
+        QVERIFY(!p.dialog->Btn_ExportCsv->isEnabled());
+        QVERIFY(!p.dialog->Btn_ImportCsv->isEnabled());
+        for (int page : {0, 1}) {
+            p.dialog->PageControl1->setCurrentIndex(page);
+            QVERIFY(p.dialog->Btn_ExportCsv->isEnabled());
+            QVERIFY(p.dialog->Btn_ImportCsv->isEnabled());
+        }
+        p.showMap();
+        QVERIFY(!p.dialog->Btn_ExportCsv->isEnabled());
+        QVERIFY(!p.dialog->Btn_ImportCsv->isEnabled());
+    }
+}
+
+// Showing the page again computes nothing when nothing changed; an edit of
+// the lists, an opening or a new other document makes the next showing
+// compute again, once.
+void TestDataMapPage::computedOncePerChange()
+{
+    Program p(true);
+    QSignalSpy updated(p.page, &DataMapPage::mapUpdated);
+    p.openOnMap();
+    QCOMPARE(updated.size(), 1);
+    const auto showGridThenMap = [&] {
+        p.dialog->PageControl1->setCurrentIndex(0);
+        p.showMap();
+    };
+    showGridThenMap();
+    showGridThenMap();
+    QCOMPARE(updated.size(), 1);
+
+    // An edit while the grid is shown: one computation when the map shows.
+    GridView *read = p.dialog->findChild<GridView *>("ACG_S7_Read");
+    p.dialog->PageControl1->setCurrentIndex(0);
+    setGridRow(read, 3, {"N"});
+    setGridRow(read, 9, {"N"});
+    QCOMPARE(updated.size(), 1);
+    p.showMap();
+    QCOMPARE(updated.size(), 2);
+    QVERIFY(p.warnings().filter("pumpSpeedHi").isEmpty());
+    showGridThenMap();
+    QCOMPARE(updated.size(), 2);
+
+    // The other document, replaced while the editor is open.
+    p.dialog->PageControl1->setCurrentIndex(0);
+    writeFileBytes(p.shell.SnmpTrapFile, "<SNMP_Trap><SNMP_Trap_Read/><SNMP_Trap_Write/>"
+                                         "</SNMP_Trap>");
+    p.showMap();
+    QCOMPARE(updated.size(), 3);
+    QVERIFY(p.warnings().filter("SNMP").isEmpty());
+
+    // A new opening reads the document again.
+    p.dialog->PageControl1->setCurrentIndex(0);
+    QVERIFY(p.dialog->FormShow());
+    p.showMap();
+    QCOMPARE(updated.size(), 4);
+    QVERIFY(!p.warnings().filter("pumpSpeedHi").isEmpty());
+}
+
+// The largest S7comm read list on one DWord: a line per row, not per pair.
+void TestDataMapPage::oneLineARow()
+{
+    Program p(true, false);
+    GridTable read = makeAccessGrid(AccessList::S7Read, p.shell.TextTable);
+    for (int r = 1; r <= 512; ++r) {
+        read.setCell(r, 1, "Y");
+        read.setCell(r, S7Col::PlcAddress, "10.0.0.1");
+        read.setCell(r, S7Col::DataType, "DWord");
+        read.setCell(r, S7Col::Read::Position, "0");
+    }
+    writeS7ProtocolFile(p.shell.S7ProtocolFile, read,
+                        makeAccessGrid(AccessList::S7Write, p.shell.TextTable));
+    p.openOnMap();
+    QCOMPARE(p.page->LB_Warnings->count(), 511);
+    QVERIFY(p.warnings().constLast().endsWith("and 508 more in the input array, bytes 0-3"));
 }
 
 // The map only warns: OK checks and saves exactly as without it.

@@ -288,12 +288,16 @@ void TestS7Dialog::cancelAndCloseWriteNothing()
         p.open();
         setGridRow(p.read(), 1, validRow(AccessList::S7Read, "10.9.9.9"));
         p.read()->gridModel()->deleteRow(2);
+        // The edits are dropped only when the user says so.
+        p.prompts.unsavedAnswers.enqueue(Prompts::UnsavedAnswer::Discard);
         if (closeBox)
             p.dialog->close();
         else
             p.dialog->Btn_Cancel->click();
+        QCOMPARE(p.prompts.texts(ScriptedPrompts::Kind::Unsaved).size(), 1);
         QCOMPARE(p.dialog->result(), int(QDialog::Rejected));
         QCOMPARE(p.document(), before);
+        p.prompts.clear();
     }
 
     // Without a document, Cancel creates none.

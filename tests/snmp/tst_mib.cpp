@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 // Integer read objects with the given descriptions.
@@ -61,6 +63,13 @@ class TestMib : public QObject
 private slots:
     void oidReport_data();
     void oidReport();
+    void oidReportOfTheEarlierFile_data();
+    void oidReportOfTheEarlierFile();
+    void oidReportChainOfParents_data();
+    void oidReportChainOfParents();
+    void oidReportRefusesHugeIdentifiers();
+    void oidReportLinesCutAtTheLimit_data();
+    void oidReportLinesCutAtTheLimit();
     void oidReportParsesFixedNodes();
     void oidReportBeforeOverwriteQuestion();
     void cliReport();
@@ -119,6 +128,25 @@ void TestMib::oidReport_data()
         << QStringList{""} << QStringList{"", ""}
         << QStringList{"new: bufferinval2 at E.1.1.1.4.9.2", "new: trapval2 at E.1.1.2.1.2"}
         << "32 kept, 0 moved, 2 new, 0 gone";
+    // A hand-edited document with one description twice: the standard module
+    // defines that name twice. A manager may use either object, so the
+    // second is matched with a second one, not hidden behind the first.
+    QTest::newRow("name defined twice, second replaced")
+        << QStringList{"temperature", "temperature"} << QStringList{"temperature", "humidity"}
+        << QStringList{"new: humidity at E.1.1.1.4.9.2", "new: trapval2 (humidity) at E.1.1.2.1.2",
+                       "gone: temperature from E.1.1.1.4.9.2",
+                       "gone: trapval2 (temperature) from E.1.1.2.1.2"}
+        << "32 kept, 0 moved, 2 new, 2 gone";
+    QTest::newRow("name defined twice, first removed")
+        << QStringList{"temperature", "humidity", "temperature"}
+        << QStringList{"humidity", "temperature"}
+        << QStringList{"moved: humidity from E.1.1.1.4.9.2 to E.1.1.1.4.9.1",
+                       "moved: temperature from E.1.1.1.4.9.1 to E.1.1.1.4.9.2",
+                       "moved: trapval1 (humidity) from E.1.1.2.1.2 to E.1.1.2.1.1",
+                       "moved: trapval2 (temperature) from E.1.1.2.1.1 to E.1.1.2.1.2",
+                       "gone: temperature from E.1.1.1.4.9.3",
+                       "gone: trapval3 (temperature) from E.1.1.2.1.3"}
+        << "30 kept, 4 moved, 0 new, 2 gone";
 }
 
 void TestMib::oidReport()
@@ -130,9 +158,13 @@ void TestMib::oidReport()
     const TextTable texts;
     static const QRegularExpression descriptor(QStringLiteral("^[a-z][A-Za-z0-9]*$"));
     for (const MibVariant variant : {MibVariant::Standard, MibVariant::Strict}) {
-        // Names the strict module makes, and its texts for rows without
-        // description, are strictNames' business.
-        if (variant == MibVariant::Strict && (before + after).filter(descriptor) != before + after)
+        // Names the strict module makes (it renames a name's second
+        // definition, too), and its texts for rows without description, are
+        // strictNames' business.
+        const auto twice = [](QStringList l) { return l.removeDuplicates() > 0; };
+        if (variant == MibVariant::Strict
+            && ((before + after).filter(descriptor) != before + after || twice(before)
+                || twice(after)))
             continue;
         const MibOidReport report
             = compareMibOids(parseMibOids(mibModuleBytes(readObjects(before), variant)),
@@ -152,6 +184,169 @@ void TestMib::oidReport()
 
 // Every fixed definition of the standard module resolves through the
 // module's own nodes to the identifier its line gives.
+void TestMib::oidReportOfTheEarlierFile_data()
+{
+    QTest::addColumn<QByteArray>("earlier");
+    QTest::addColumn<QString>("summary"); // empty: no report
+
+    const QByteArray module = mibModuleBytes(readObjects({"temperature", "pressure"}));
+    QTest::newRow("the earlier module") << module << "32 kept, 2 moved, 2 new, 0 gone";
+    QByteArray oneLine = module;
+    oneLine.replace("\r\n", " ");
+    QTest::newRow("the earlier module without line ends")
+        << oneLine << "32 kept, 2 moved, 2 new, 0 gone";
+    QTest::newRow("an empty file") << QByteArray() << QString();
+    QTest::newRow("a text") << QByteArray("temperature, pressure\r\n") << QString();
+    // Definitions with object identifiers, but no module around them.
+    QTest::newRow("definitions without a module")
+        << QByteArray("vantrel OBJECT IDENTIFIER ::= { enterprises 99 }\n"
+                      "temperature OBJECT-TYPE SYNTAX INTEGER ::= { vantrel 1 }\n")
+        << QString();
+    QTest::newRow("binary bytes") << QByteArray("\x00\x01\xff\xfe::= {\x00}\x80", 12)
+                                  << QString();
+    QTest::newRow("a module whose names lead nowhere")
+        << QByteArray("M DEFINITIONS ::= BEGIN\nx OBJECT IDENTIFIER ::= { unknownRoot 1 }\n"
+                      "y OBJECT IDENTIFIER ::= { x 2 }\nEND\n")
+        << QString();
+    QTest::newRow("a module with a cycle of parents")
+        << QByteArray("M DEFINITIONS ::= BEGIN\nx OBJECT IDENTIFIER ::= { y 1 }\n"
+                      "y OBJECT IDENTIFIER ::= { x 2 }\nEND\n")
+        << QString();
+    QTest::newRow("a module cut in the middle of a value")
+        << module.left(module.indexOf("bufferin OBJECT IDENTIFIER") + 36)
+        << "8 kept, 0 moved, 28 new, 0 gone";
+}
+
+// What the earlier file at the target gives: a report when it holds a
+// module, else "no earlier module" (never a report of all objects new); in
+// the step and in brevant-cli, it never keeps the new module from being
+// written.
+void TestMib::oidReportOfTheEarlierFile()
+{
+    QFETCH(QByteArray, earlier);
+    QFETCH(QString, summary);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const TextTable texts;
+    const QString doc = dir.filePath(QStringLiteral("SNMP_Trap.xml"));
+    writeReadRows(doc, {"temperature", "humidity", "pressure"});
+    const QByteArray module = mibModuleBytes(readMibObjects(doc));
+    const QString target = dir.filePath(QStringLiteral("gateway.mib"));
+    writeFileBytes(target, earlier);
+
+    const std::optional<MibOidReport> report = mibOidReportForFile(target, module);
+    QCOMPARE(report ? mibOidReportSummary(*report, texts) : QString(), summary);
+
+    const CliResult r = runCli({QStringLiteral("mib"), QStringLiteral("--report"), dir.path(),
+                                target});
+    QCOMPARE(r.exitCode, 0);
+    if (summary.isEmpty())
+        QCOMPARE(r.err, QDir::toNativeSeparators(target).toUtf8()
+                            + ": no earlier MIB module to compare\n");
+    else
+        QVERIFY2(r.err.endsWith(summary.toUtf8() + '\n'), r.err.right(200).constData());
+    QCOMPARE(readFileBytes(target), module);
+
+    // The step: without moved or gone objects only the overwrite question.
+    writeFileBytes(target, earlier);
+    ScriptedPrompts prompts;
+    prompts.saveFileAnswers.enqueue(target);
+    prompts.confirmAnswers.enqueue(true);
+    QVERIFY(Create_SNMP_MIB(dir.path(), doc, texts, prompts));
+    QCOMPARE(prompts.texts(ScriptedPrompts::Kind::Warning).size(),
+             report && report->breaksTemplates() ? 1 : 0);
+    QCOMPARE(readFileBytes(target), module);
+}
+
+// A chain of parents, each one longer than its parent's identifier: the
+// first 122 below enterprises (1.3.6.1.4.1) resolve, up to 128
+// sub-identifiers; deeper ones do not, whichever order the chain is written
+// in. A chain of 80,000 names (2.7 MB) is read once, in memory that grows
+// with its length.
+void TestMib::oidReportChainOfParents_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("leafFirst");
+    QTest::newRow("300, root first") << 300 << false;
+    QTest::newRow("300, leaf first") << 300 << true;
+    QTest::newRow("80000, root first") << 80000 << false;
+}
+
+void TestMib::oidReportChainOfParents()
+{
+    QFETCH(int, length);
+    QFETCH(bool, leafFirst);
+    QList<QByteArray> lines;
+    for (int k = 1; k <= length; ++k)
+        lines << "node" + QByteArray::number(k) + " OBJECT IDENTIFIER ::= { "
+                     + (k == 1 ? QByteArray("enterprises") : "node" + QByteArray::number(k - 1))
+                     + " 1 }";
+    if (leafFirst)
+        std::reverse(lines.begin(), lines.end());
+    const QByteArray module = "CHAIN DEFINITIONS ::= BEGIN\r\n" + lines.join("\r\n") + "\r\nEND\r\n";
+    const QList<MibNamedOid> oids = parseMibOids(module);
+    QCOMPARE(oids.size(), 122);
+    QStringList deepest;
+    for (const MibNamedOid &o : oids)
+        if (o.name == QLatin1String("node122"))
+            deepest << o.oid;
+    QCOMPARE(deepest, QStringList{QStringLiteral("1.3.6.1.4.1") + QStringLiteral(".1").repeated(122)});
+}
+
+// A sub-identifier above 4294967295 is no object identifier, nor is a value
+// of more than 128 of them.
+void TestMib::oidReportRefusesHugeIdentifiers()
+{
+    const QByteArray module = "M DEFINITIONS ::= BEGIN\n"
+                              "a OBJECT IDENTIFIER ::= { enterprises 4294967295 }\n"
+                              "b OBJECT IDENTIFIER ::= { enterprises 4294967296 }\n"
+                              "c OBJECT IDENTIFIER ::= { enterprises "
+                              + QByteArray(100000, '7') + " }\n"
+                              "d OBJECT IDENTIFIER ::= { enterprises" + QByteArray(" 1").repeated(122)
+                              + " }\n"
+                              "e OBJECT IDENTIFIER ::= { enterprises" + QByteArray(" 1").repeated(123)
+                              + " }\nEND\n";
+    QStringList names;
+    for (const MibNamedOid &o : parseMibOids(module))
+        names << o.name;
+    QCOMPARE(names, (QStringList{"a", "d"}));
+}
+
+void TestMib::oidReportLinesCutAtTheLimit_data()
+{
+    QTest::addColumn<int>("kept");
+    QTest::addColumn<int>("changes");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("at the limit") << 0 << 3 << 3 << QStringList{"o1", "o2", "o3"};
+    // Never "and 1 more": that line would fit the change itself.
+    QTest::newRow("one over") << 0 << 4 << 3 << QStringList{"o1", "o2", "… and 2 more"};
+    QTest::newRow("far over") << 0 << 10 << 3 << QStringList{"o1", "o2", "… and 8 more"};
+    QTest::newRow("no limit") << 0 << 4 << 0 << QStringList{"o1", "o2", "o3", "o4"};
+    QTest::newRow("kept objects not shown take no line")
+        << 5 << 3 << 3 << QStringList{"o1", "o2", "o3"};
+}
+
+// The step's message box shows at most the limit of lines of changes.
+void TestMib::oidReportLinesCutAtTheLimit()
+{
+    QFETCH(int, kept);
+    QFETCH(int, changes);
+    QFETCH(int, limit);
+    QFETCH(QStringList, lines);
+    MibOidReport report;
+    for (int i = 1; i <= kept; ++i)
+        report.changes.append({MibOidChange::Kind::Kept, QStringLiteral("k%1").arg(i),
+                               QStringLiteral("1.%1").arg(i), QStringLiteral("1.%1").arg(i)});
+    for (int i = 1; i <= changes; ++i)
+        report.changes.append({MibOidChange::Kind::Gone, QStringLiteral("o%1").arg(i),
+                               QStringLiteral("2.%1").arg(i), QString()});
+    QStringList got = mibOidReportLines(report, TextTable(), false, limit);
+    for (QString &line : got)
+        line.remove(QRegularExpression(QStringLiteral("^gone: | from 2\\.\\d+$")));
+    QCOMPARE(got, lines);
+}
+
 void TestMib::oidReportParsesFixedNodes()
 {
     MibObjectLists lists = readObjects({"temperature"});

@@ -77,8 +77,10 @@ QJsonObject summaryObject(const DataMap &map, DataArray array)
 // brevant-cli map PROJECT_DIR [--json] [--strict]: the converter's input and
 // output arrays as S7_Protocol.xml and SNMP_Trap.xml fill and read them. Prints
 // one line per warning, then one summary line per array (or all of it as
-// JSON). Exits with 0, also with warnings; with --strict, 2 when there are
-// warnings.
+// JSON). A row gives one warning of each kind; its other rows are named up to
+// DataMap::NamedOthers ("others"), the rest counted ("moreOthers", only when
+// there are more). Exits with 0, also with warnings; with --strict, 2 when
+// there are warnings.
 int cmdMap(const CliCall &call)
 {
     const bool json = call.isSet("json");
@@ -112,12 +114,16 @@ int cmdMap(const CliCall &call)
                 continue;
             }
             QJsonObject o = rowObject(map, w.value);
+            // The rows the text names; moreOthers counts the rest.
             QJsonArray others;
-            for (int other : w.others)
+            for (int other : w.others.mid(0, DataMap::NamedOthers))
                 others.append(rowObject(map, other));
             o.insert(QStringLiteral("kind"), QLatin1String(kindKey(w.kind)));
             o.insert(QStringLiteral("array"), QLatin1String(arrayKey(w.array)));
             o.insert(QStringLiteral("others"), others);
+            if (w.others.size() > DataMap::NamedOthers)
+                o.insert(QStringLiteral("moreOthers"),
+                         int(w.others.size() - DataMap::NamedOthers));
             o.insert(QStringLiteral("firstByte"), w.firstByte);
             o.insert(QStringLiteral("lastByte"), w.lastByte);
             o.insert(QStringLiteral("text"), map.describeWarning(w, texts));
