@@ -7,6 +7,7 @@
 #include "TestFiles.h"
 
 #include "image/USaveBincc.h"
+#include "project/ProjectStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,6 +48,8 @@ private slots:
     void check_data();
     void check();
     void checkNeedsAFolder();
+    void notAConfiguration_data();
+    void notAConfiguration();
     void compileAndDump();
     void compileErrorKeepsImages();
     void compileFullConfiguration();
@@ -64,6 +67,8 @@ private slots:
     void wrongArguments();
     void notAFolder_data();
     void notAFolder();
+    void emptyFileName_data();
+    void emptyFileName();
     void help_data();
     void help();
     void version();
@@ -81,8 +86,10 @@ void TestCli::check_data()
     QTest::addColumn<QByteArray>("expected");
     QTest::addColumn<int>("exitCode");
 
-    QTest::newRow("no documents")
-        << QByteArray() << QByteArray()
+    // A folder without any document is refused (notAConfiguration); one
+    // document is enough, the others take their defaults.
+    QTest::newRow("ParGen.xml alone")
+        << QByteArray("<Par_Gen/>") << QByteArray()
         << QByteArray("ParGen.xml: OK\nS7_Protocol.xml: OK\nSNMP_Trap.xml: OK\n") << 0;
     QTest::newRow("bad octet")
         << QByteArray("<Par_Gen><S7_Protocol_IP1>300</S7_Protocol_IP1></Par_Gen>") << QByteArray()
@@ -126,9 +133,100 @@ void TestCli::checkNeedsAFolder()
     QCOMPARE(r.err.count('\n'), 1);
 }
 
+// Which folders the commands that read a configuration take. A folder
+// holding none of the three documents is most likely a wrong path: the
+// commands would show the defaults as the user's. compile alone also takes
+// a new configuration (bin/ and no document yet, as New Configuration leaves
+// it) and writes the images of the defaults there.
+void TestCli::notAConfiguration_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("entries"); // what the folder holds; "name/": a folder
+    QTest::addColumn<bool>("accepted");
+
+    const QStringList readers{"check", "map", "mib", "export"};
+    for (const QString &c : readers + QStringList{"compile"}) {
+        const QByteArray name = c.toLatin1();
+        QTest::addRow("%s, empty folder", name.constData()) << c << QStringList() << false;
+        QTest::addRow("%s, other files only", name.constData())
+            << c << QStringList{"notes.txt", "ParGen.xml.bak", "old/"} << false;
+        for (const char *document : {"ParGen.xml", "S7_Protocol.xml", "SNMP_Trap.xml"})
+            QTest::addRow("%s, %s alone", name.constData(), document)
+                << c << QStringList{QLatin1String(document)} << true;
+    }
+    for (const QString &c : readers)
+        QTest::addRow("%s, new configuration (bin/ only)", c.toLatin1().constData())
+            << c << QStringList{"bin/"} << false;
+    QTest::newRow("compile, new configuration (bin/ only)")
+        << "compile" << QStringList{"bin/"} << true;
+}
+
+void TestCli::notAConfiguration()
+{
+    QFETCH(QString, command);
+    QFETCH(QStringList, entries);
+    QFETCH(bool, accepted);
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QDir root(tmp.path());
+    QVERIFY(root.mkdir("conf"));
+    const QDir dir(root.filePath("conf"));
+    for (const QString &e : entries) {
+        if (e.endsWith(u'/')) {
+            QVERIFY(dir.mkdir(e.chopped(1)));
+        } else if (e == QLatin1String("ParGen.xml")) {
+            writeFileBytes(dir.filePath(e), "<Par_Gen/>");
+        } else if (e == QLatin1String("S7_Protocol.xml")) {
+            writeFileBytes(dir.filePath(e), "<S7_Protocol><S7_Protocol_Read/>"
+                                            "<S7_Protocol_Write/></S7_Protocol>");
+        } else if (e == QLatin1String("SNMP_Trap.xml")) {
+            writeFileBytes(dir.filePath(e),
+                           "<SNMP_Trap><SNMP_Trap_Read/><SNMP_Trap_Write/></SNMP_Trap>");
+        } else {
+            writeFileBytes(dir.filePath(e), "<Par_Gen/>");
+        }
+    }
+    const auto listing = [&dir] {
+        return dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    const QStringList before = listing();
+    const QString out = root.filePath("out");
+    QStringList args{command, dir.path()};
+    if (command == QLatin1String("mib"))
+        args << out;
+    else if (command == QLatin1String("export"))
+        args << "s7-read" << out;
+
+    const CliResult r = runCli(args);
+    if (!accepted) {
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY(r.out.isEmpty());
+        QCOMPARE(QString::fromUtf8(r.err),
+                 QStringLiteral("brevant-cli %1: %2: not a configuration folder\n")
+                     .arg(command, QDir::toNativeSeparators(dir.path())));
+        // Nothing written: no bin/ in a folder that had none, no output file.
+        QCOMPARE(listing(), before);
+        QVERIFY(!QFileInfo::exists(out));
+        return;
+    }
+    QVERIFY2(r.exitCode == 0, r.err.constData());
+    if (command == QLatin1String("compile")) {
+        // The images of what the folder holds, as the compiler makes them.
+        const ProjectStore::DocumentPaths p = ProjectStore::documentPaths(dir.path());
+        ImageCompiler compiler;
+        const BankImages images
+            = compiler.CompileImages(p.ParGenFile, p.S7ProtocolFile, p.SnmpTrapFile);
+        QCOMPARE(readFileBytes(dir.filePath("bin/bank1.bin")), images.bank1);
+        QCOMPARE(readFileBytes(dir.filePath("bin/bank2.bin")), images.bank2);
+    }
+}
+
 void TestCli::compileAndDump()
 {
     QTemporaryDir dir;
+    // A new configuration: bin/ and no document yet; its images are the
+    // defaults'.
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("bin")));
     const CliResult r = runCli({QStringLiteral("compile"), dir.path()});
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(readFileBytes(dir.filePath("bin/bank1.bin")).size(), 2048);
@@ -366,7 +464,8 @@ void TestCli::mapExitCodes_data()
     QTest::newRow("warnings") << plant << QStringList() << 0;
     QTest::newRow("warnings, strict") << plant << QStringList{"--strict"} << 2;
     QTest::newRow("warnings, strict JSON") << plant << QStringList{"--json", "--strict"} << 2;
-    QTest::newRow("no documents, strict") << QString() << QStringList{"--strict"} << 0;
+    QTest::newRow("no lists, strict") << QStringLiteral("pargen") << QStringList{"--strict"} << 0;
+    QTest::newRow("no documents") << QString() << QStringList() << 1;
     QTest::newRow("not well-formed") << QStringLiteral("bad") << QStringList() << 1;
     QTest::newRow("another command's switch") << plant << QStringList{"--report"} << 1;
 }
@@ -380,6 +479,9 @@ void TestCli::mapExitCodes()
     QVERIFY(dir.isValid());
     if (folder.isEmpty()) {
         folder = dir.path();
+    } else if (folder == QLatin1String("pargen")) {
+        folder = dir.path();
+        writeFileBytes(dir.filePath(QStringLiteral("ParGen.xml")), "<Par_Gen/>");
     } else if (folder == QLatin1String("bad")) {
         folder = dir.path();
         writeFileBytes(dir.filePath(QStringLiteral("SNMP_Trap.xml")), "<SNMP_Trap>\n<x>");
@@ -575,7 +677,7 @@ void TestCli::notAFolder_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("entry"); // what PROJECT_DIR names
-    for (const char *command : {"compile", "check", "mib"}) {
+    for (const char *command : {"compile", "check", "mib", "map", "export", "import"}) {
         QTest::addRow("%s, missing", command) << command << "missing";
         QTest::addRow("%s, a file", command) << command << "file";
         // Not the current folder, which holds a configuration here.
@@ -583,8 +685,8 @@ void TestCli::notAFolder_data()
     }
 }
 
-// The three commands that take a configuration folder refuse anything else
-// with the same wording, and write nothing.
+// The commands that take a configuration folder refuse anything else with
+// the same wording, and write nothing.
 void TestCli::notAFolder()
 {
     QFETCH(QString, command);
@@ -598,6 +700,8 @@ void TestCli::notAFolder()
     QStringList args{command, path};
     if (command == "mib")
         args << target;
+    else if (command == "export" || command == "import")
+        args << "s7-read" << target;
 
     const CliResult r = runCli(args, dir.path());
     QCOMPARE(r.exitCode, 1);
@@ -608,6 +712,33 @@ void TestCli::notAFolder()
                                               : QDir::toNativeSeparators(path)));
     QVERIFY(!QFile::exists(target));
     QVERIFY(!QFile::exists(dir.filePath("bin")));
+}
+
+void TestCli::emptyFileName_data()
+{
+    QTest::addColumn<QStringList>("args"); // @DIR@: a configuration folder
+    QTest::newRow("dump") << QStringList{"dump", ""};
+    QTest::newRow("texts") << QStringList{"texts", ""};
+    QTest::newRow("mib output") << QStringList{"mib", "@DIR@", ""};
+    QTest::newRow("export output") << QStringList{"export", "@DIR@", "s7-read", ""};
+    QTest::newRow("import input") << QStringList{"import", "@DIR@", "s7-read", ""};
+}
+
+// An empty file name is refused before anything runs, in our one line: Qt
+// would first warn "QFSFileEngine::open: No file name specified" on stderr.
+void TestCli::emptyFileName()
+{
+    QFETCH(QStringList, args);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    writeFileBytes(dir.filePath("ParGen.xml"), "<Par_Gen/>");
+    const CliResult r = runCli(withDir(args, dir.path()), dir.path());
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY(r.out.isEmpty());
+    QCOMPARE(QString::fromUtf8(r.err),
+             QStringLiteral("brevant-cli %1: \"\": not a file name\n").arg(args.first()));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{"ParGen.xml"});
 }
 
 void TestCli::help_data()
@@ -650,6 +781,9 @@ void TestCli::help_data()
         << QStringList{"map", "--help"}
         << QStringList{"  --json      Print the warnings", "  --strict    Exit with 2"}
         << QStringList{"--report"};
+    QTest::newRow("export --help: standard output")
+        << QStringList{"export", "--help"} << QStringList{"\"-\" writes to"}
+        << QStringList{"--json"};
     QTest::newRow("compile --help: no switches")
         << QStringList{"compile", "--help"} << QStringList{"--version"}
         << QStringList{"--json", "--strict", "--report"};
@@ -733,18 +867,38 @@ QByteArray pairOf(const QString &dir)
 
 void TestCli::specialOutputs_data()
 {
+    QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("out");
-    QTest::newRow("standard output") << "-";
-    // Replacing a FIFO by a regular file would break the pipe a user set up.
-    QTest::newRow("FIFO") << "fifo";
+    for (const char *command : {"mib", "export"}) {
+        QTest::addRow("%s, standard output", command) << command << "-";
+        // Replacing a FIFO by a regular file would break the pipe a user set up.
+        QTest::addRow("%s, FIFO", command) << command << "fifo";
+    }
 }
 
-// "-" and a FIFO receive the module; neither is replaced by a file.
+// "-" and a FIFO receive the bytes a regular file would hold; neither is
+// replaced by a file.
 void TestCli::specialOutputs()
 {
+    QFETCH(QString, command);
     QFETCH(QString, out);
     QTemporaryDir tmp;
-    const QString fifo = QDir(tmp.path()).filePath("pipe");
+    const QDir dir(tmp.path());
+    for (const char *name : {"ParGen.xml", "S7_Protocol.xml", "SNMP_Trap.xml"})
+        QVERIFY(QFile::copy(kImageData + "/full/" + name, dir.filePath(name)));
+    const QStringList before = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    QStringList args{command, tmp.path()};
+    if (command == QLatin1String("export"))
+        args << "snmp-read";
+
+    // What a regular file receives.
+    QTemporaryDir other;
+    const QString regular = QDir(other.path()).filePath("regular");
+    QCOMPARE(runCli(args + QStringList{regular}).exitCode, 0);
+    const QByteArray expected = readFileBytes(regular);
+    QVERIFY(!expected.isEmpty());
+
+    const QString fifo = QDir(other.path()).filePath("pipe");
     int reader = -1;
     QString target = out;
     if (out == QLatin1String("fifo")) {
@@ -753,22 +907,28 @@ void TestCli::specialOutputs()
         QVERIFY(reader >= 0);
         target = fifo;
     }
-    const CliResult r = runCli({"mib", tmp.path(), target});
+    const CliResult r = runCli(args + QStringList{target}, tmp.path());
     QCOMPARE(r.exitCode, 0);
-    QByteArray module = r.out;
+    QVERIFY(r.err.isEmpty());
+    QByteArray written = r.out;
     if (reader >= 0) {
         QVERIFY(r.out.isEmpty());
         char buffer[65536];
         const ssize_t n = ::read(reader, buffer, sizeof buffer);
         QVERIFY(n > 0);
-        module = QByteArray(buffer, int(n));
+        written = QByteArray(buffer, int(n));
         ::close(reader);
         struct stat st{};
         QCOMPARE(::lstat(QFile::encodeName(fifo).constData(), &st), 0);
         QVERIFY(S_ISFIFO(st.st_mode));
     }
-    QVERIFY(module.startsWith("GATEWAY DEFINITIONS ::= BEGIN\r\n"));
-    QVERIFY(!QFileInfo::exists(QDir(tmp.path()).filePath("-")));
+    QCOMPARE(written, expected);
+    if (command == QLatin1String("mib"))
+        QVERIFY(written.startsWith("GATEWAY DEFINITIONS ::= BEGIN\r\n"));
+    else
+        QVERIFY(written.startsWith("\xEF\xBB\xBF" "Enable,Community_Name,"));
+    // No file named "-" in the folder it ran in, nothing else written there.
+    QCOMPARE(dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
 }
 
 void TestCli::dumpRefusesWrongFiles_data()
