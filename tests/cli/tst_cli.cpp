@@ -57,6 +57,8 @@ private slots:
     void dumpFullConfiguration();
     void dumpParameterFields_data();
     void dumpParameterFields();
+    void dumpSecrets_data();
+    void dumpSecrets();
     void mibWritesModule();
     void mapPrintsWarningsAndSummary();
     void mapExitCodes_data();
@@ -520,6 +522,8 @@ void TestCli::switches_data()
         << QStringList{"--frobnicate", "map", "@PLANT@"} << 1 << "none";
     QTest::newRow("another command's switch")
         << QStringList{"mib", "@PLANT@", "-", "--json"} << 1 << "none";
+    QTest::newRow("dump's switch on map")
+        << map + QStringList{"@PLANT@", "--show-secrets"} << 1 << "none";
     QTest::newRow("switch with a value") << map + QStringList{"@PLANT@", "--json=yes"} << 1 << "none";
     QTest::newRow("single dash") << map + QStringList{"@PLANT@", "-json"} << 1 << "none";
 }
@@ -606,8 +610,9 @@ void TestCli::dumpParameterFields_data()
                      {"Privacy", true},        {"AuthMD5", true},  {"AuthSHA", true},
                      {"PrivDES", true},        {"PrivAES", true}}},
         {"SNMP_Agent_VER3_USER", ff(20)},
-        {"SNMP_Agent_VER3_AUTHORITY", ff(16)},
-        {"SNMP_Agent_VER3_PRIVACY", ff(16)},
+        // The keys are masked (dumpSecrets).
+        {"SNMP_Agent_VER3_AUTHORITY", QStringLiteral("********")},
+        {"SNMP_Agent_VER3_PRIVACY", QStringLiteral("********")},
         {"S7TableAddress", address},
         {"S7EntryCount", u32},
         {"ConfigVersion", ff(8)},
@@ -643,6 +648,77 @@ void TestCli::dumpParameterFields()
         QCOMPARE(QJsonValue(json.size()), expected);
     else
         QCOMPARE(json.value(key), expected);
+}
+
+void TestCli::dumpSecrets_data()
+{
+    QTest::addColumn<QString>("image");   // "full" or "defaults", then "1" or "2"
+    QTest::addColumn<bool>("showSecrets"); // --show-secrets given
+    QTest::addColumn<QString>("field");   // a key of bank1, or "table/index/key" of bank2
+    QTest::addColumn<QString>("expected");
+
+    const QString masked = QStringLiteral("********");
+    const auto row = [](const char *name, const char *image, bool show, const char *field,
+                        const QString &expected) {
+        QTest::newRow(name) << QString::fromLatin1(image) << show << QString::fromLatin1(field)
+                            << expected;
+    };
+    // The full fixture: SNMPv3 with both keys, communities "public" and "private".
+    row("authentication key masked", "full1", false, "SNMP_Agent_VER3_AUTHORITY", masked);
+    row("privacy key masked", "full1", false, "SNMP_Agent_VER3_PRIVACY", masked);
+    row("user shown", "full1", false, "SNMP_Agent_VER3_USER", "admin");
+    row("authentication key shown", "full1", true, "SNMP_Agent_VER3_AUTHORITY", "authpass1");
+    row("privacy key shown", "full1", true, "SNMP_Agent_VER3_PRIVACY", "privpass1");
+    row("read community masked", "full2", false, "SnmpReadTable/0/Community_Name", masked);
+    row("write community masked", "full2", false, "SnmpWriteTable/0/Community_Name", masked);
+    row("read community shown", "full2", true, "SnmpReadTable/0/Community_Name", "public");
+    row("write community shown", "full2", true, "SnmpWriteTable/0/Community_Name", "private");
+    row("description not masked", "full2", false, "SnmpReadTable/0/Description", "level");
+    // An empty key stays empty: a missing key is worth seeing.
+    row("empty key", "defaults1", false, "SNMP_Agent_VER3_AUTHORITY", QString());
+}
+
+// The SNMPv3 keys and the communities open the device: a dump, which ends up
+// in reports and logs, masks them unless asked, and masks nothing else.
+void TestCli::dumpSecrets()
+{
+    QFETCH(QString, image);
+    QFETCH(bool, showSecrets);
+    QFETCH(QString, field);
+    QFETCH(QString, expected);
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QDir dir(tmp.path());
+    ImageCompiler compiler;
+    BankImages images;
+    if (image.startsWith(QLatin1String("full"))) {
+        const QDir full(kImageData + "/full");
+        images = compiler.CompileImages(full.filePath("ParGen.xml"),
+                                        full.filePath("S7_Protocol.xml"),
+                                        full.filePath("SNMP_Trap.xml"));
+    } else {
+        images = compiler.CompileImages(dir.filePath("ParGen.xml"), dir.filePath("S7.xml"),
+                                        dir.filePath("SNMP.xml"));
+    }
+    const QString path = dir.filePath("image.bin");
+    writeFileBytes(path, image.endsWith(u'1') ? images.bank1 : images.bank2);
+    QStringList args{"dump", path};
+    if (showSecrets)
+        args << "--show-secrets";
+    const CliResult r = runCli(args);
+    QCOMPARE(r.exitCode, 0);
+    const QJsonObject json = QJsonDocument::fromJson(r.out).object();
+    const QStringList parts = field.split(u'/');
+    QJsonValue value = json.value(parts.at(0));
+    if (parts.size() == 3)
+        value = value[QStringLiteral("entries")][parts.at(1).toInt()][parts.at(2)];
+    QVERIFY2(value.isString(), qPrintable(field + " missing in:\n" + r.out));
+    QCOMPARE(value.toString(), expected);
+    // Masked, no secret appears anywhere in the output.
+    if (!showSecrets) {
+        for (const char *secret : {"authpass1", "privpass1", "public", "private"})
+            QVERIFY2(!r.out.contains(secret), secret);
+    }
 }
 
 void TestCli::wrongArguments_data()
@@ -780,16 +856,20 @@ void TestCli::help_data()
     QTest::newRow("map --help: switches")
         << QStringList{"map", "--help"}
         << QStringList{"  --json      Print the warnings", "  --strict    Exit with 2"}
-        << QStringList{"--report"};
+        << QStringList{"--report", "--show-secrets"};
+    QTest::newRow("dump --help: switches")
+        << QStringList{"dump", "--help"}
+        << QStringList{"  --show-secrets  Print the SNMPv3 keys", "show as ********"}
+        << QStringList{"--json", "--strict", "--report"};
     QTest::newRow("export --help: standard output")
         << QStringList{"export", "--help"} << QStringList{"\"-\" writes to"}
-        << QStringList{"--json"};
+        << QStringList{"--show-secrets"};
     QTest::newRow("compile --help: no switches")
         << QStringList{"compile", "--help"} << QStringList{"--version"}
-        << QStringList{"--json", "--strict", "--report"};
+        << QStringList{"--json", "--strict", "--report", "--show-secrets"};
     QTest::newRow("--help: no switches")
         << QStringList{"--help"} << QStringList{"--version"}
-        << QStringList{"--json", "--strict", "--report"};
+        << QStringList{"--json", "--strict", "--report", "--show-secrets"};
 }
 
 // Help goes to stdout with exit 0 and runs nothing.

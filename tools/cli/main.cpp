@@ -111,9 +111,12 @@ const std::vector<Command> &commands()
           {"strict", "Exit with 2 when there are warnings."}}},
         {"dump", "decode bank1.bin or bank2.bin to JSON",
          "Shows what bank1.bin or bank2.bin holds, as JSON. Exits with 1 when the\n"
-         "checksum of a bank1.bin is wrong.",
+         "checksum of a bank1.bin is wrong. The SNMPv3 keys and the community names\n"
+         "show as ******** (empty ones stay empty) unless --show-secrets is given.",
          {{"FILE", "A bank1.bin (2048 bytes) or bank2.bin (53248 bytes)."}},
-         cmdDump},
+         cmdDump,
+         {{"show-secrets", "Print the SNMPv3 keys and the community names as the image "
+                           "holds them."}}},
         {"export", "write one access list as CSV",
          "Writes one access list of the configuration as CSV (UTF-8 with BOM, comma\n"
          "separated, a header row of the document's attribute names), the file the\n"
