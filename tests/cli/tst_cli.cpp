@@ -98,6 +98,23 @@ void TestCli::check_data()
         << QByteArray("ParGen.xml: Error S7comm!! IP Address 1 must be between 0 and 255\n"
                       "S7_Protocol.xml: OK\nSNMP_Trap.xml: OK\n")
         << 1;
+    // The rules that keep the device reachable run here as in the editor.
+    QTest::newRow("mask with a gap")
+        << QByteArray("<Par_Gen><SNMP_Agent_SM2>0</SNMP_Agent_SM2></Par_Gen>") << QByteArray()
+        << QByteArray("ParGen.xml: Error SNMP Agent!! SubNet Mask 255.0.255.0 is not "
+                      "contiguous: its ones must all come before its zeros (for example "
+                      "255.255.255.0)\nS7_Protocol.xml: OK\nSNMP_Trap.xml: OK\n")
+        << 1;
+    QTest::newRow("version 3, short authentication key")
+        << QByteArray("<Par_Gen><SNMP_Agent_VERSION3>1</SNMP_Agent_VERSION3>"
+                      "<SNMP_Agent_VER3_USER>admin</SNMP_Agent_VER3_USER>"
+                      "<SNMP_Agent_VER3_SECURITY_LEVEL>Authority NoPrivacy"
+                      "</SNMP_Agent_VER3_SECURITY_LEVEL>"
+                      "<SNMP_Agent_VER3_AUTHORITY>secret</SNMP_Agent_VER3_AUTHORITY></Par_Gen>")
+        << QByteArray()
+        << QByteArray("ParGen.xml: Error SNMP Agent!! The Authority key of SNMP Version 3 needs "
+                      "at least 8 characters\nS7_Protocol.xml: OK\nSNMP_Trap.xml: OK\n")
+        << 1;
     QTest::newRow("not well-formed")
         << QByteArray() << QByteArray("<S7_Protocol><S7_Protocol_Read>")
         << QByteArray("ParGen.xml: OK\nS7_Protocol.xml: error: ") << 1;

@@ -38,8 +38,9 @@ QString parGenFixture(const char *name)
     return QStringLiteral(BREVANT_TEST_DATA "/params/") + QLatin1String(name);
 }
 
-// A ParGen.xml whose every value differs from the defaults; the Wi-Fi DHCP
-// flag is on, which the dialog must never show nor keep.
+// A ParGen.xml whose every value differs from the defaults and passes the
+// checks; the Wi-Fi DHCP flag is on, which the dialog must never show nor
+// keep.
 QByteArray customDocument()
 {
     return "<Par_Gen>"
@@ -77,9 +78,9 @@ QByteArray customDocument()
            "<SNMP_Agent_VERSION3>1</SNMP_Agent_VERSION3>"
            "<SNMP_Agent_VER3_USER>admin</SNMP_Agent_VER3_USER>"
            "<SNMP_Agent_VER3_SECURITY_LEVEL>Authority Privacy</SNMP_Agent_VER3_SECURITY_LEVEL>"
-           "<SNMP_Agent_VER3_AUTHORITY>secret1</SNMP_Agent_VER3_AUTHORITY>"
+           "<SNMP_Agent_VER3_AUTHORITY>secret11</SNMP_Agent_VER3_AUTHORITY>"
            "<SNMP_Agent_VER3_AUTHORITY_MODE>SHA</SNMP_Agent_VER3_AUTHORITY_MODE>"
-           "<SNMP_Agent_VER3_PRIVACY>secret2</SNMP_Agent_VER3_PRIVACY>"
+           "<SNMP_Agent_VER3_PRIVACY>secret22</SNMP_Agent_VER3_PRIVACY>"
            "<SNMP_Agent_VER3_PRIVACY_MODE>AES</SNMP_Agent_VER3_PRIVACY_MODE>"
            "</Par_Gen><!--SW_VERSION = 1.000-->";
 }
@@ -362,12 +363,27 @@ void TestParGenDialog::checkFailures_data()
     QTest::newRow("SNMP gateway checked: empty fails")
         << QStringList{"E_SNMP_Agent_GAT4="} << QStringList{"CB_SNMP_Agent_GAT"}
         << "Error SNMP Agent!! GATEWAY IP 4 must be between 0 and 255";
-    QTest::newRow("a mask of 255.0.255.0 passes")
-        << QStringList{"E_S7_Protocol_SM2=0", "E_S7_Protocol_SM3=255"} << QStringList()
+    QTest::newRow("texts are not checked")
+        << QStringList{"E_EthConn_Device_Name=", "E_SNMP_Agent_NameStation="} << QStringList()
         << QString();
-    QTest::newRow("texts and versions are not checked")
-        << QStringList{"E_SNMP_Agent_User=", "E_SNMP_Agent_NameStation="}
-        << QStringList{"CB_SNMP_Agent_Version3"} << QString();
+    // The rules that keep the device reachable, after the octet rules.
+    QTest::newRow("a mask of 255.0.255.0")
+        << QStringList{"E_S7_Protocol_SM2=0", "E_S7_Protocol_SM3=255"} << QStringList()
+        << "Error S7comm!! SubNet Mask 255.0.255.0 is not contiguous: its ones must all come "
+           "before its zeros (for example 255.255.255.0)";
+    QTest::newRow("a mask of 255.0.255.0 under DHCP")
+        << QStringList{"E_S7_Protocol_SM2=0", "E_S7_Protocol_SM3=255"}
+        << QStringList{"CB_EthConn_En_DHCP_Cable"} << QString();
+    QTest::newRow("SNMP broadcast address")
+        << QStringList{"E_SNMP_Agent_IP4=255"} << QStringList()
+        << "Error SNMP Agent!! IP Address 192.168.0.255 is the broadcast address of its subnet "
+           "192.168.0.0/24; use a host address, for example 192.168.0.254";
+    QTest::newRow("version 3 without user")
+        << QStringList{"E_SNMP_Agent_User="} << QStringList{"CB_SNMP_Agent_Version3"}
+        << "Error SNMP Agent!! SNMP Version 3 needs a User";
+    QTest::newRow("version 3 with a user")
+        << QStringList{"E_SNMP_Agent_User=admin"} << QStringList{"CB_SNMP_Agent_Version3"}
+        << QString();
 }
 
 void TestParGenDialog::checkFailures()
@@ -505,11 +521,22 @@ void TestParGenDialog::snmpV3Rows()
     const int gap = panel->height() - last->mapTo(panel, QPoint(0, last->height())).y();
     QVERIFY2(gap >= 0 && gap <= 24, qPrintable(QString::number(gap)));
 
-    // Hidden values are still written.
-    f.edit("E_SNMP_Agent_Privacy")->setText(QStringLiteral("p"));
+    // Hidden values are not checked and still written; shown ones pass (a
+    // user, keys of 8 characters).
+    const auto fill = [&f](const char *name, const char *valid, const char *hidden) {
+        QLineEdit *e = f.edit(QLatin1String(name));
+        e->setText(QLatin1String(e->isVisible() ? valid : hidden));
+        return e->text();
+    };
+    const QString userText = fill("E_SNMP_Agent_User", "admin", "");
+    const QString authorityText = fill("E_SNMP_Agent_Authority", "authpass", "a");
+    const QString privacyText = fill("E_SNMP_Agent_Privacy", "privpass", "p");
     f.dlg->Btn_OK->click();
-    QCOMPARE(readParGen(f.shell.ParGenFile).text(ParGenKey::SNMP_Agent_VER3_PRIVACY),
-             QStringLiteral("p"));
+    QCOMPARE(f.prompts.log(), QStringList());
+    const ParGenValues written = readParGen(f.shell.ParGenFile);
+    QCOMPARE(written.text(ParGenKey::SNMP_Agent_VER3_USER), userText);
+    QCOMPARE(written.text(ParGenKey::SNMP_Agent_VER3_AUTHORITY), authorityText);
+    QCOMPARE(written.text(ParGenKey::SNMP_Agent_VER3_PRIVACY), privacyText);
 }
 
 void TestParGenDialog::dotKey_data()
