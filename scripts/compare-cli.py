@@ -146,6 +146,8 @@ ODD_SHAPES = [
     "odd_numbers",       # unusual notations ("+5", " 7", "0x10", IP with blanks)
     "xml_decl",          # XML declaration or comment before the root
     "reformatted",       # indentation, CRLF, single quotes, shuffled attributes, comments
+    "reach_faults",      # a mask with a gap, a network or broadcast address, SNMPv3 without
+                         # user or with a short key
 ]
 
 
@@ -285,6 +287,26 @@ def junk_octet(rng):
     return rng.choice(["999", "", "abc", "-1", "256", " 7", octet(rng)])
 
 
+def host_address(v, prefix):
+    """Moves an address off its subnet's network and broadcast address, which
+    the check refuses (masks of /31 and /32 have none)."""
+    ip = 0
+    mask = 0
+    for i in range(1, 5):
+        ip = (ip << 8) | int(v["%s_IP%d" % (prefix, i)])
+        mask = (mask << 8) | int(v["%s_SM%d" % (prefix, i)])
+    if mask >= 0xFFFFFFFE:
+        return
+    network = ip & mask
+    broadcast = network | (~mask & 0xFFFFFFFF)
+    if ip == network:
+        ip += 1
+    elif ip == broadcast:
+        ip -= 1
+    for i in range(4):
+        v["%s_IP%d" % (prefix, i + 1)] = str((ip >> (24 - 8 * i)) & 0xFF)
+
+
 def gen_pargen(rng):
     v = OrderedDict()
 
@@ -294,8 +316,10 @@ def gen_pargen(rng):
                                  [10, rng.randint(0, 255), rng.randint(0, 255), rng.randint(1, 254)],
                                  [rng.randint(0, 255) for _ in range(4)]])
         elif kind == "sm":
-            values = rng.choice([[255, 255, 255, 0], [255, 255, 0, 0], [255, 0, 255, 0],
-                                 [rng.randint(0, 255) for _ in range(4)]])
+            # Contiguous: a mask with a gap fails the check (shape reach_faults).
+            ones = rng.choice([24, 16, 8, 25, rng.randint(1, 32)])
+            mask = (0xFFFFFFFF << (32 - ones)) & 0xFFFFFFFF
+            values = [(mask >> shift) & 0xFF for shift in (24, 16, 8, 0)]
         else:
             values = [192, 168, rng.randint(0, 255), rng.choice([1, 254])]
         for i in range(4):
@@ -323,6 +347,8 @@ def gen_pargen(rng):
     address("SNMP_Agent_IP", "ip")
     address("SNMP_Agent_SM", "sm")
     address("SNMP_Agent_GAT", "gat")
+    host_address(v, "S7_Protocol")
+    host_address(v, "SNMP_Agent")
     v["SNMP_Agent_EN_GAT"] = rng.choice("01")
     if v["SNMP_Agent_EN_GAT"] == "0" and rng.random() < 0.3:
         for i in range(1, 5):
@@ -335,11 +361,13 @@ def gen_pargen(rng):
         v["SNMP_Agent_VERSION%d" % i] = rng.choice("01")
     if rng.random() < 0.5:
         v["SNMP_Agent_VERSION3"] = "1"
-    v["SNMP_Agent_VER3_USER"] = rand_text(rng, ALNUM + "._-", 0, 19)
+    # With version 3 the check wants a user and keys of 8 characters or more.
+    v3 = v["SNMP_Agent_VERSION3"] == "1"
+    v["SNMP_Agent_VER3_USER"] = rand_text(rng, ALNUM + "._-", 1 if v3 else 0, 19)
     v["SNMP_Agent_VER3_SECURITY_LEVEL"] = rng.choice(SECURITY_LEVELS)
-    v["SNMP_Agent_VER3_AUTHORITY"] = rand_text(rng, ALNUM + "!$%", 0, 15)
+    v["SNMP_Agent_VER3_AUTHORITY"] = rand_text(rng, ALNUM + "!$%", 8 if v3 else 0, 15)
     v["SNMP_Agent_VER3_AUTHORITY_MODE"] = rng.choice(AUTH_MODES)
-    v["SNMP_Agent_VER3_PRIVACY"] = rand_text(rng, ALNUM + "!$%", 0, 15)
+    v["SNMP_Agent_VER3_PRIVACY"] = rand_text(rng, ALNUM + "!$%", 8 if v3 else 0, 15)
     v["SNMP_Agent_VER3_PRIVACY_MODE"] = rng.choice(PRIV_MODES)
     return [[k, v[k]] for k in PARGEN_KEYS]
 
@@ -848,6 +876,29 @@ def shape_check_faults(rng, cfg):
         set_attr(pairs, "Bit", "3")
         faults.append("snmp-read String with Bit 3")
     cfg.detail("; ".join(faults))
+
+
+def shape_reach_faults(rng, cfg):
+    set_attr(cfg.pargen, "Eth_Conn_DHCP_Cable", "0")
+    side = rng.choice(["S7_Protocol", "SNMP_Agent"])
+    fault = rng.choice(["gap", "network", "broadcast", "user", "authority", "privacy"])
+    if fault == "gap":
+        for i, value in enumerate(rng.choice([[255, 0, 255, 0], [255, 255, 0, 255],
+                                              [0, 255, 255, 255]])):
+            set_attr(cfg.pargen, "%s_SM%d" % (side, i + 1), str(value))
+    elif fault in ("network", "broadcast"):
+        for i, value in enumerate([192, 168, 7, 0 if fault == "network" else 255]):
+            set_attr(cfg.pargen, "%s_IP%d" % (side, i + 1), str(value))
+        for i, value in enumerate([255, 255, 255, 0]):
+            set_attr(cfg.pargen, "%s_SM%d" % (side, i + 1), str(value))
+    else:
+        set_attr(cfg.pargen, "SNMP_Agent_VERSION3", "1")
+        set_attr(cfg.pargen, "SNMP_Agent_VER3_SECURITY_LEVEL", "Authority Privacy")
+        key = {"user": "SNMP_Agent_VER3_USER", "authority": "SNMP_Agent_VER3_AUTHORITY",
+               "privacy": "SNMP_Agent_VER3_PRIVACY"}[fault]
+        set_attr(cfg.pargen, key, rand_text(rng, ALNUM, 0, 0 if fault == "user" else 7))
+        side = "SNMP_Agent"
+    cfg.detail("%s %s" % (side, fault))
 
 
 def shape_odd_numbers(rng, cfg):

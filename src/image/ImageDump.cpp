@@ -1,6 +1,7 @@
 #include "image/ImageDump.h"
 
 #include "grid/AccessValues.h"
+#include "params/ParGenKeys.h"
 
 #include "image/AccessEntries.h"
 #include "image/ParameterBlock.h"
@@ -29,6 +30,22 @@ QJsonObject code(quint8 value, const QString &name)
     return o;
 }
 
+// A secret's text as the dump shows it.
+QString secretText(const QString &text, DumpSecrets secrets)
+{
+    if (secrets == DumpSecrets::Shown || text.isEmpty())
+        return text;
+    return QLatin1String(kMaskedSecret);
+}
+
+// The parameter-image fields that hold SNMPv3 keys: those named after the
+// two key parameters.
+bool isSecretField(const QString &name)
+{
+    return name == parGenKeyName(ParGenKey::SNMP_Agent_VER3_AUTHORITY)
+        || name == parGenKeyName(ParGenKey::SNMP_Agent_VER3_PRIVACY);
+}
+
 QJsonObject bits(quint32 value, std::span<const FlagBit> names)
 {
     QJsonObject o{{QStringLiteral("value"), qint64(value)}};
@@ -37,8 +54,8 @@ QJsonObject bits(quint32 value, std::span<const FlagBit> names)
     return o;
 }
 
-template <typename Entry, int Count>
-QJsonObject table(const quint8 *base, QJsonObject (*decode)(const Entry &))
+template <typename Entry, int Count, typename Decode>
+QJsonObject table(const quint8 *base, Decode decode)
 {
     std::array<Entry, Count> entries;
     int used = 0;
@@ -56,7 +73,7 @@ QJsonObject table(const quint8 *base, QJsonObject (*decode)(const Entry &))
     return QJsonObject{{QStringLiteral("usedEntries"), used}, {QStringLiteral("entries"), list}};
 }
 
-QJsonObject decodeSnmp(const SnmpAccessEntry &e)
+QJsonObject decodeSnmp(const SnmpAccessEntry &e, DumpSecrets secrets)
 {
     using F = SnmpAccessEntry;
     static constexpr FlagBit flagNames[] = {{F::TrapOnChange, "On_Change"},
@@ -71,7 +88,7 @@ QJsonObject decodeSnmp(const SnmpAccessEntry &e)
          code(e.get(F::Conversion), accessValueName(ItemSet::Conversion, e.get(F::Conversion)))},
         {QStringLiteral("Flags"), bits(e.get(F::Flags), flagNames)},
         {QStringLiteral("Time"), qint64(e.get(F::Time))},
-        {QStringLiteral("Community_Name"), e.get(F::Community_Name)},
+        {QStringLiteral("Community_Name"), secretText(e.get(F::Community_Name), secrets)},
         {QStringLiteral("Description"), e.get(F::Description)},
         {QStringLiteral("IP_Address"), imagebytes::ipNumberText(e.get(F::IP_Address))},
     };
@@ -111,7 +128,7 @@ QJsonObject decodeS7(const S7AccessEntry &e)
 
 // Every field of the layout table under its name, shown by its kind; the
 // reserved gaps only as the count of their bytes that are not zero.
-QJsonObject decodeParameterImage(const QByteArray &image)
+QJsonObject decodeParameterImage(const QByteArray &image, DumpSecrets secrets)
 {
     using P = ParameterBlock;
     Q_ASSERT(image.size() == P::Size);
@@ -142,9 +159,11 @@ QJsonObject decodeParameterImage(const QByteArray &image)
         case FieldKind::DottedIp:
             json.insert(name, dotted({p[0], p[1], p[2], p[3]}));
             break;
-        case FieldKind::Text:
-            json.insert(name, imagebytes::getText(p, f.size));
+        case FieldKind::Text: {
+            const QString text = imagebytes::getText(p, f.size);
+            json.insert(name, isSecretField(name) ? secretText(text, secrets) : text);
             break;
+        }
         case FieldKind::Bytes: {
             QJsonArray values;
             for (int i = 0; i < f.size; ++i)
@@ -166,17 +185,20 @@ QJsonObject decodeParameterImage(const QByteArray &image)
     return json;
 }
 
-QJsonObject decodeAccessImage(const QByteArray &image)
+QJsonObject decodeAccessImage(const QByteArray &image, DumpSecrets secrets)
 {
     Q_ASSERT(image.size() == AccessImage::Size);
     const auto *base = reinterpret_cast<const quint8 *>(image.constData());
+    const auto decodeSnmpEntry = [secrets](const SnmpAccessEntry &e) {
+        return decodeSnmp(e, secrets);
+    };
     return QJsonObject{
         {QStringLiteral("image"), QLatin1String(ProjectFiles::Bank2FileName)},
         {QStringLiteral("size"), AccessImage::Size},
         {QStringLiteral("SnmpReadTable"), table<SnmpAccessEntry, AccessImage::SnmpTableEntries>(
-                                              base + AccessImage::SnmpReadOffset, decodeSnmp)},
+                                              base + AccessImage::SnmpReadOffset, decodeSnmpEntry)},
         {QStringLiteral("SnmpWriteTable"), table<SnmpAccessEntry, AccessImage::SnmpTableEntries>(
-                                               base + AccessImage::SnmpWriteOffset, decodeSnmp)},
+                                               base + AccessImage::SnmpWriteOffset, decodeSnmpEntry)},
         {QStringLiteral("S7AccessTable"),
          table<S7AccessEntry, AccessImage::S7TableEntries>(base + AccessImage::S7Offset, decodeS7)},
     };

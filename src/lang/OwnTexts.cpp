@@ -61,6 +61,22 @@ const OwnText kTexts[] = {
     {"mib.strict.quote", "%1: the description \"%2\" holds a double quote, written as an "
                          "apostrophe in the strict module"},
     {"mib.strict.intro", "The strict MIB module renames objects:"},
+    // The general parameters: rules that keep the device reachable, and the
+    // toggles that show the SNMPv3 keys as typed.
+    {"pargen.mask", "Error %1!! SubNet Mask %2 is not contiguous: its ones must all come "
+                    "before its zeros (for example 255.255.255.0)"},
+    {"pargen.network", "Error %1!! IP Address %2 is the network address of its subnet %3; "
+                       "use a host address, for example %4"},
+    {"pargen.broadcast", "Error %1!! IP Address %2 is the broadcast address of its subnet "
+                         "%3; use a host address, for example %4"},
+    {"pargen.v3.user", "Error SNMP Agent!! SNMP Version 3 needs a User"},
+    {"pargen.v3.authority", "Error SNMP Agent!! The Authority key of SNMP Version 3 needs at "
+                            "least %1 characters"},
+    {"pargen.v3.privacy", "Error SNMP Agent!! The Privacy key of SNMP Version 3 needs at "
+                          "least %1 characters"},
+    {"pargen.key.show", "Show"},
+    {"pargen.authority.show", "Show the Authority key as typed"},
+    {"pargen.privacy.show", "Show the Privacy key as typed"},
     // The data map of the converter's arrays (access-list editors, brevant-cli map).
     {"check.unsaved", "Row %1 has no %2: rows %3–%4 after it would not be saved. Fill or "
                       "delete row %1."},

@@ -269,6 +269,26 @@ void TFParGen::buildSnmpAgent()
         field = edit(body, fieldName, key, hint);
         addRow(lead, field, kFieldSpan);
     };
+    // A key: its edit and, right of it, the box that shows it, sharing the
+    // width of a text edit; the row is shown or hidden as one (its name is
+    // the edit's with "_Row").
+    const auto keyRow = [&](QLabel *&lead, const char *leadName, int caption, QLineEdit *&field,
+                            const char *fieldName, ParGenKey key, int hint, QCheckBox *&toggle,
+                            const char *toggleName, const char *toggleHint) {
+        lead = label(body, leadName, caption);
+        auto *line = new QWidget(body);
+        line->setObjectName(QLatin1String(fieldName) + QStringLiteral("_Row"));
+        auto *layout = new QHBoxLayout(line);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(8);
+        field = edit(line, fieldName, key, hint);
+        toggle = keyToggle(line, toggleName, field, toggleHint);
+        layout->addWidget(field, 1);
+        layout->addWidget(toggle);
+        lead->setBuddy(field);
+        grid->addWidget(lead, row, 0);
+        grid->addWidget(line, row++, kFieldColumn, 1, kFieldSpan);
+    };
     const auto listRow = [&](QLabel *&lead, const char *leadName, int caption, QComboBox *&field,
                              const char *fieldName, ParGenKey key, int hint) {
         lead = label(body, leadName, caption);
@@ -308,13 +328,15 @@ void TFParGen::buildSnmpAgent()
     listRow(L_SNMP_Agent_SecurityLevel, "L_SNMP_Agent_SecurityLevel", 563,
             CB_SNMP_Agent_SecurityLevel, "CB_SNMP_Agent_SecurityLevel",
             ParGenKey::SNMP_Agent_VER3_SECURITY_LEVEL, 564);
-    textRow(L_SNMP_Agent_Authority, "L_SNMP_Agent_Authority", 565, E_SNMP_Agent_Authority,
-            "E_SNMP_Agent_Authority", ParGenKey::SNMP_Agent_VER3_AUTHORITY, 566);
+    keyRow(L_SNMP_Agent_Authority, "L_SNMP_Agent_Authority", 565, E_SNMP_Agent_Authority,
+           "E_SNMP_Agent_Authority", ParGenKey::SNMP_Agent_VER3_AUTHORITY, 566,
+           CB_SNMP_Agent_ShowAuthority, "CB_SNMP_Agent_ShowAuthority", "pargen.authority.show");
     listRow(L_SNMP_Agent_AuthorityMode, "L_SNMP_Agent_AuthorityMode", 567,
             CB_SNMP_Agent_AuthorityMode, "CB_SNMP_Agent_AuthorityMode",
             ParGenKey::SNMP_Agent_VER3_AUTHORITY_MODE, 568);
-    textRow(L_SNMP_Agent_Privacy, "L_SNMP_Agent_Privacy", 569, E_SNMP_Agent_Privacy,
-            "E_SNMP_Agent_Privacy", ParGenKey::SNMP_Agent_VER3_PRIVACY, 570);
+    keyRow(L_SNMP_Agent_Privacy, "L_SNMP_Agent_Privacy", 569, E_SNMP_Agent_Privacy,
+           "E_SNMP_Agent_Privacy", ParGenKey::SNMP_Agent_VER3_PRIVACY, 570,
+           CB_SNMP_Agent_ShowPrivacy, "CB_SNMP_Agent_ShowPrivacy", "pargen.privacy.show");
     listRow(L_SNMP_Agent_PrivacyMode, "L_SNMP_Agent_PrivacyMode", 571, CB_SNMP_Agent_PrivacyMode,
             "CB_SNMP_Agent_PrivacyMode", ParGenKey::SNMP_Agent_VER3_PRIVACY_MODE, 572);
 
@@ -360,6 +382,21 @@ void TFParGen::bindEdit(QLineEdit *e, ParGenKey key, int hint)
     m_bindings.push_back({key, e});
     // An octet edit has no visible text of its own: its hint names it.
     m_texts.push_back({e, -1, hint, info.form == ParGenForm::Octet});
+}
+
+QCheckBox *TFParGen::keyToggle(QWidget *parent, const char *name, QLineEdit *key,
+                               const char *hint)
+{
+    // Someone looking over the shoulder sees dots; the owner can check what
+    // was typed.
+    key->setEchoMode(QLineEdit::Password);
+    auto *b = new QCheckBox(parent);
+    b->setObjectName(QLatin1String(name));
+    connect(b, &QCheckBox::toggled, key, [key](bool shown) {
+        key->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
+    });
+    m_ownTexts.push_back({b, "pargen.key.show", hint});
+    return b;
 }
 
 QCheckBox *TFParGen::checkBox(QWidget *parent, const char *name, ParGenKey key, int caption,
@@ -422,9 +459,13 @@ void TFParGen::Set_Lang()
         if (entry.caption >= 0) {
             if (auto *l = qobject_cast<QLabel *>(entry.control)) {
                 l->setText(t.get(entry.caption));
-                // A list would be read out by its selected item alone.
-                if (auto *list = qobject_cast<QComboBox *>(l->buddy()))
-                    list->setAccessibleName(l->text());
+                // A list would be read out by its selected item alone, and
+                // a screen reader finds a label only beside its control, not
+                // for a key edit inside the row it shares with its show box.
+                QWidget *buddy = l->buddy();
+                if (qobject_cast<QComboBox *>(buddy)
+                    || (buddy && buddy->parentWidget() != l->parentWidget()))
+                    buddy->setAccessibleName(l->text());
             }
             else if (auto *b = qobject_cast<QAbstractButton *>(entry.control))
                 b->setText(t.get(entry.caption));
@@ -434,6 +475,12 @@ void TFParGen::Set_Lang()
             if (entry.namedByHint)
                 entry.control->setAccessibleName(t.get(entry.hint));
         }
+    }
+    for (const OwnTexts &entry : m_ownTexts) {
+        // Two boxes read "Show": the hint says which key each shows.
+        static_cast<QAbstractButton *>(entry.control)->setText(t.named(entry.caption));
+        entry.control->setToolTip(t.named(entry.hint));
+        entry.control->setAccessibleName(t.named(entry.hint));
     }
     fitTextsToWidth();
 }
@@ -521,16 +568,23 @@ void TFParGen::RePosition_Object_SNMP_Agent()
     // A row is shown exactly while its key takes effect in the device.
     const bool version3 = CB_SNMP_Agent_Version3->isChecked();
     const int level = CB_SNMP_Agent_SecurityLevel->currentIndex();
-    const auto row = [version3, level](QLabel *label, QWidget *control, ParGenKey key) {
-        showRow(label, control, snmpV3KeyApplies(key, version3, level));
+    // A key's row also holds its show box (keyRow).
+    const auto row = [version3, level](QLabel *label, QWidget *control, ParGenKey key,
+                                       QWidget *keyLine = nullptr) {
+        const bool applies = snmpV3KeyApplies(key, version3, level);
+        showRow(label, control, applies);
+        if (keyLine)
+            keyLine->setVisible(applies);
     };
     row(L_SNMP_Agent_User, E_SNMP_Agent_User, ParGenKey::SNMP_Agent_VER3_USER);
     row(L_SNMP_Agent_SecurityLevel, CB_SNMP_Agent_SecurityLevel,
         ParGenKey::SNMP_Agent_VER3_SECURITY_LEVEL);
-    row(L_SNMP_Agent_Authority, E_SNMP_Agent_Authority, ParGenKey::SNMP_Agent_VER3_AUTHORITY);
+    row(L_SNMP_Agent_Authority, E_SNMP_Agent_Authority, ParGenKey::SNMP_Agent_VER3_AUTHORITY,
+        E_SNMP_Agent_Authority->parentWidget());
     row(L_SNMP_Agent_AuthorityMode, CB_SNMP_Agent_AuthorityMode,
         ParGenKey::SNMP_Agent_VER3_AUTHORITY_MODE);
-    row(L_SNMP_Agent_Privacy, E_SNMP_Agent_Privacy, ParGenKey::SNMP_Agent_VER3_PRIVACY);
+    row(L_SNMP_Agent_Privacy, E_SNMP_Agent_Privacy, ParGenKey::SNMP_Agent_VER3_PRIVACY,
+        E_SNMP_Agent_Privacy->parentWidget());
     row(L_SNMP_Agent_PrivacyMode, CB_SNMP_Agent_PrivacyMode,
         ParGenKey::SNMP_Agent_VER3_PRIVACY_MODE);
 
@@ -559,6 +613,9 @@ bool TFParGen::FormShow()
         return false;
     }
     showValues(values);
+    // Every opening shows the keys masked again.
+    CB_SNMP_Agent_ShowAuthority->setChecked(false);
+    CB_SNMP_Agent_ShowPrivacy->setChecked(false);
     m_opened = controlValues();
     CPG->verticalScrollBar()->setValue(0);
     E_EthConn_Device_Name->setFocus();
@@ -613,7 +670,28 @@ bool TFParGen::Controllo_Dati()
     if (!failure)
         return true;
     m_shell.prompts->error(failure->message);
+    focusField(failure->key);
     return false;
+}
+
+void TFParGen::focusField(ParGenKey key)
+{
+    const auto bound = std::find_if(m_bindings.begin(), m_bindings.end(),
+                                    [key](const Binding &b) { return b.key == key; });
+    if (bound == m_bindings.end())
+        return;
+    QWidget *control = bound->control;
+    for (CollapsiblePanel *panel : {CP_Ethernet_Connection, CP_S7_Protocol, CP_SNMP_Agent}) {
+        if (panel->isAncestorOf(control))
+            panel->setExpanded(true);
+    }
+    // The unfolded section takes its height before the view scrolls to it.
+    CPG->widget()->layout()->activate();
+    CPG->ensureWidgetVisible(control);
+    // A field that DHCP disabled cannot take the cursor; it is in view.
+    control->setFocus(Qt::OtherFocusReason);
+    if (auto *edit = qobject_cast<QLineEdit *>(control))
+        edit->selectAll();
 }
 
 void TFParGen::Btn_OKClick()

@@ -44,7 +44,8 @@ public:
     // check or a failed write (both reported).
     void Btn_OKClick();
     // The domain checks on the values of the controls; shows the first
-    // failure's message and returns false, or returns true.
+    // failure's message, puts the cursor in the field to correct and returns
+    // false, or returns true.
     bool Controllo_Dati();
     // Cancel, Escape and the window's close button. Closes at once when the
     // values are as the dialog opened them; otherwise asks whether to save
@@ -125,11 +126,14 @@ public:
     QLabel *L_SNMP_Agent_SecurityLevel = nullptr;
     QComboBox *CB_SNMP_Agent_SecurityLevel = nullptr;
     QLabel *L_SNMP_Agent_Authority = nullptr;
+    // The keys are masked as typed; the box beside each shows it in clear.
     QLineEdit *E_SNMP_Agent_Authority = nullptr;
+    QCheckBox *CB_SNMP_Agent_ShowAuthority = nullptr;
     QLabel *L_SNMP_Agent_AuthorityMode = nullptr;
     QComboBox *CB_SNMP_Agent_AuthorityMode = nullptr;
     QLabel *L_SNMP_Agent_Privacy = nullptr;
     QLineEdit *E_SNMP_Agent_Privacy = nullptr;
+    QCheckBox *CB_SNMP_Agent_ShowPrivacy = nullptr;
     QLabel *L_SNMP_Agent_PrivacyMode = nullptr;
     QComboBox *CB_SNMP_Agent_PrivacyMode = nullptr;
 
@@ -155,6 +159,14 @@ private:
         int hint;
         bool namedByHint;
     };
+    // A control of our own with own texts (caption, and the hint that also
+    // names it for screen readers).
+    struct OwnTexts
+    {
+        QWidget *control;
+        const char *caption;
+        const char *hint;
+    };
 
     void FormCreate();
     void buildEthernetConnection();
@@ -168,6 +180,11 @@ private:
     QComboBox *list(QWidget *parent, const char *name, ParGenKey key, int hint);
     // Binds an edit to its key: length limit, lower case, texts.
     void bindEdit(QLineEdit *e, ParGenKey key, int hint);
+    // Masks a key's edit and makes the box that shows it in clear.
+    QCheckBox *keyToggle(QWidget *parent, const char *name, QLineEdit *key, const char *hint);
+    // Unfolds the section of the control that shows key, scrolls it into
+    // view and puts the cursor there, its text selected.
+    void focusField(ParGenKey key);
     // The four octet edits of an address, named name1 to name4, bound to the
     // keys from first on; the "." key moves through them (AddressEdit).
     AddressEdit *address(QWidget *parent, const char *name, ParGenKey first, int firstHint);
@@ -181,6 +198,7 @@ private:
     ParGenValues m_opened;
     std::vector<Binding> m_bindings;
     std::vector<Texts> m_texts;
+    std::vector<OwnTexts> m_ownTexts;
     std::vector<QLabel *> m_labelColumn;
     std::vector<QGridLayout *> m_sectionGrids;
 };

@@ -15,6 +15,22 @@ ProjectStore::DocumentPaths ProjectStore::documentPaths(const QString &folder)
             dir.filePath(QLatin1String(ProjectFiles::SnmpTrapFileName))};
 }
 
+bool ProjectStore::holdsConfigurationDocument(const QString &folder)
+{
+    const DocumentPaths paths = documentPaths(folder);
+    for (const QString &path : {paths.ParGenFile, paths.S7ProtocolFile, paths.SnmpTrapFile}) {
+        if (QFileInfo::exists(path))
+            return true;
+    }
+    return false;
+}
+
+bool ProjectStore::isNewConfiguration(const QString &folder)
+{
+    return !holdsConfigurationDocument(folder)
+        && QFileInfo(QDir(folder).filePath(QLatin1String(ProjectFiles::ImageDirName))).isDir();
+}
+
 QString ProjectStore::accessDocumentPath(const QString &folder, AccessDocumentKind kind)
 {
     const DocumentPaths paths = documentPaths(folder);

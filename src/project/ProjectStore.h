@@ -24,6 +24,17 @@ struct DocumentPaths
 // configuration active) gives the names alone under the working folder "./".
 DocumentPaths documentPaths(const QString &folder);
 
+// Whether folder holds at least one of the three documents (an entry of that
+// name; whether it can be read is the reader's concern). A folder without
+// any is no configuration of the user's: the commands that only read one
+// would show nothing but defaults.
+bool holdsConfigurationDocument(const QString &folder);
+
+// Whether folder looks like a configuration as createConfiguration leaves it
+// before any step is saved: no document, but its images folder (bin). Its
+// images are those of the defaults, a legitimate compile.
+bool isNewConfiguration(const QString &folder);
+
 // The file in folder that holds the lists of kind: S7_Protocol.xml or
 // SNMP_Trap.xml.
 QString accessDocumentPath(const QString &folder, AccessDocumentKind kind);

@@ -10,6 +10,7 @@
 #include "grid/GridTable.h"
 #include "image/USaveBincc.h"
 #include "lang/TextTable.h"
+#include "project/ProjectStore.h"
 #include "s7/S7Document.h"
 
 #include <QDir>
@@ -51,6 +52,8 @@ private slots:
     void check_data();
     void check();
     void checkNeedsAFolder();
+    void notAConfiguration_data();
+    void notAConfiguration();
     void compileAndDump();
     void compileErrorKeepsImages();
     void compileFullConfiguration();
@@ -58,6 +61,8 @@ private slots:
     void dumpFullConfiguration();
     void dumpParameterFields_data();
     void dumpParameterFields();
+    void dumpSecrets_data();
+    void dumpSecrets();
     void mibWritesModule();
     void mapPrintsWarningsAndSummary();
     void mapOneWarningARow();
@@ -69,6 +74,8 @@ private slots:
     void wrongArguments();
     void notAFolder_data();
     void notAFolder();
+    void emptyFileName_data();
+    void emptyFileName();
     void help_data();
     void help();
     void version();
@@ -86,13 +93,32 @@ void TestCli::check_data()
     QTest::addColumn<QByteArray>("expected");
     QTest::addColumn<int>("exitCode");
 
-    QTest::newRow("no documents")
-        << QByteArray() << QByteArray()
+    // A folder without any document is refused (notAConfiguration); one
+    // document is enough, the others take their defaults.
+    QTest::newRow("ParGen.xml alone")
+        << QByteArray("<Par_Gen/>") << QByteArray()
         << QByteArray("ParGen.xml: OK\nS7_Protocol.xml: OK\nSNMP_Trap.xml: OK\n") << 0;
     QTest::newRow("bad octet")
         << QByteArray("<Par_Gen><S7_Protocol_IP1>300</S7_Protocol_IP1></Par_Gen>") << QByteArray()
         << QByteArray("ParGen.xml: Error S7comm!! IP Address 1 must be between 0 and 255\n"
                       "S7_Protocol.xml: OK\nSNMP_Trap.xml: OK\n")
+        << 1;
+    // The rules that keep the device reachable run here as in the editor.
+    QTest::newRow("mask with a gap")
+        << QByteArray("<Par_Gen><SNMP_Agent_SM2>0</SNMP_Agent_SM2></Par_Gen>") << QByteArray()
+        << QByteArray("ParGen.xml: Error SNMP Agent!! SubNet Mask 255.0.255.0 is not "
+                      "contiguous: its ones must all come before its zeros (for example "
+                      "255.255.255.0)\nS7_Protocol.xml: OK\nSNMP_Trap.xml: OK\n")
+        << 1;
+    QTest::newRow("version 3, short authentication key")
+        << QByteArray("<Par_Gen><SNMP_Agent_VERSION3>1</SNMP_Agent_VERSION3>"
+                      "<SNMP_Agent_VER3_USER>admin</SNMP_Agent_VER3_USER>"
+                      "<SNMP_Agent_VER3_SECURITY_LEVEL>Authority NoPrivacy"
+                      "</SNMP_Agent_VER3_SECURITY_LEVEL>"
+                      "<SNMP_Agent_VER3_AUTHORITY>secret</SNMP_Agent_VER3_AUTHORITY></Par_Gen>")
+        << QByteArray()
+        << QByteArray("ParGen.xml: Error SNMP Agent!! The Authority key of SNMP Version 3 needs "
+                      "at least 8 characters\nS7_Protocol.xml: OK\nSNMP_Trap.xml: OK\n")
         << 1;
     QTest::newRow("not well-formed")
         << QByteArray() << QByteArray("<S7_Protocol><S7_Protocol_Read>")
@@ -131,9 +157,100 @@ void TestCli::checkNeedsAFolder()
     QCOMPARE(r.err.count('\n'), 1);
 }
 
+// Which folders the commands that read a configuration take. A folder
+// holding none of the three documents is most likely a wrong path: the
+// commands would show the defaults as the user's. compile alone also takes
+// a new configuration (bin/ and no document yet, as New Configuration leaves
+// it) and writes the images of the defaults there.
+void TestCli::notAConfiguration_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("entries"); // what the folder holds; "name/": a folder
+    QTest::addColumn<bool>("accepted");
+
+    const QStringList readers{"check", "map", "mib", "export"};
+    for (const QString &c : readers + QStringList{"compile"}) {
+        const QByteArray name = c.toLatin1();
+        QTest::addRow("%s, empty folder", name.constData()) << c << QStringList() << false;
+        QTest::addRow("%s, other files only", name.constData())
+            << c << QStringList{"notes.txt", "ParGen.xml.bak", "old/"} << false;
+        for (const char *document : {"ParGen.xml", "S7_Protocol.xml", "SNMP_Trap.xml"})
+            QTest::addRow("%s, %s alone", name.constData(), document)
+                << c << QStringList{QLatin1String(document)} << true;
+    }
+    for (const QString &c : readers)
+        QTest::addRow("%s, new configuration (bin/ only)", c.toLatin1().constData())
+            << c << QStringList{"bin/"} << false;
+    QTest::newRow("compile, new configuration (bin/ only)")
+        << "compile" << QStringList{"bin/"} << true;
+}
+
+void TestCli::notAConfiguration()
+{
+    QFETCH(QString, command);
+    QFETCH(QStringList, entries);
+    QFETCH(bool, accepted);
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QDir root(tmp.path());
+    QVERIFY(root.mkdir("conf"));
+    const QDir dir(root.filePath("conf"));
+    for (const QString &e : entries) {
+        if (e.endsWith(u'/')) {
+            QVERIFY(dir.mkdir(e.chopped(1)));
+        } else if (e == QLatin1String("ParGen.xml")) {
+            writeFileBytes(dir.filePath(e), "<Par_Gen/>");
+        } else if (e == QLatin1String("S7_Protocol.xml")) {
+            writeFileBytes(dir.filePath(e), "<S7_Protocol><S7_Protocol_Read/>"
+                                            "<S7_Protocol_Write/></S7_Protocol>");
+        } else if (e == QLatin1String("SNMP_Trap.xml")) {
+            writeFileBytes(dir.filePath(e),
+                           "<SNMP_Trap><SNMP_Trap_Read/><SNMP_Trap_Write/></SNMP_Trap>");
+        } else {
+            writeFileBytes(dir.filePath(e), "<Par_Gen/>");
+        }
+    }
+    const auto listing = [&dir] {
+        return dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    const QStringList before = listing();
+    const QString out = root.filePath("out");
+    QStringList args{command, dir.path()};
+    if (command == QLatin1String("mib"))
+        args << out;
+    else if (command == QLatin1String("export"))
+        args << "s7-read" << out;
+
+    const CliResult r = runCli(args);
+    if (!accepted) {
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY(r.out.isEmpty());
+        QCOMPARE(QString::fromUtf8(r.err),
+                 QStringLiteral("brevant-cli %1: %2: not a configuration folder\n")
+                     .arg(command, QDir::toNativeSeparators(dir.path())));
+        // Nothing written: no bin/ in a folder that had none, no output file.
+        QCOMPARE(listing(), before);
+        QVERIFY(!QFileInfo::exists(out));
+        return;
+    }
+    QVERIFY2(r.exitCode == 0, r.err.constData());
+    if (command == QLatin1String("compile")) {
+        // The images of what the folder holds, as the compiler makes them.
+        const ProjectStore::DocumentPaths p = ProjectStore::documentPaths(dir.path());
+        ImageCompiler compiler;
+        const BankImages images
+            = compiler.CompileImages(p.ParGenFile, p.S7ProtocolFile, p.SnmpTrapFile);
+        QCOMPARE(readFileBytes(dir.filePath("bin/bank1.bin")), images.bank1);
+        QCOMPARE(readFileBytes(dir.filePath("bin/bank2.bin")), images.bank2);
+    }
+}
+
 void TestCli::compileAndDump()
 {
     QTemporaryDir dir;
+    // A new configuration: bin/ and no document yet; its images are the
+    // defaults'.
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("bin")));
     const CliResult r = runCli({QStringLiteral("compile"), dir.path()});
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(readFileBytes(dir.filePath("bin/bank1.bin")).size(), 2048);
@@ -416,7 +533,8 @@ void TestCli::mapExitCodes_data()
     QTest::newRow("warnings") << plant << QStringList() << 0;
     QTest::newRow("warnings, strict") << plant << QStringList{"--strict"} << 2;
     QTest::newRow("warnings, strict JSON") << plant << QStringList{"--json", "--strict"} << 2;
-    QTest::newRow("no documents, strict") << QString() << QStringList{"--strict"} << 0;
+    QTest::newRow("no lists, strict") << QStringLiteral("pargen") << QStringList{"--strict"} << 0;
+    QTest::newRow("no documents") << QString() << QStringList() << 1;
     QTest::newRow("not well-formed") << QStringLiteral("bad") << QStringList() << 1;
     QTest::newRow("another command's switch") << plant << QStringList{"--report"} << 1;
 }
@@ -430,6 +548,9 @@ void TestCli::mapExitCodes()
     QVERIFY(dir.isValid());
     if (folder.isEmpty()) {
         folder = dir.path();
+    } else if (folder == QLatin1String("pargen")) {
+        folder = dir.path();
+        writeFileBytes(dir.filePath(QStringLiteral("ParGen.xml")), "<Par_Gen/>");
     } else if (folder == QLatin1String("bad")) {
         folder = dir.path();
         writeFileBytes(dir.filePath(QStringLiteral("SNMP_Trap.xml")), "<SNMP_Trap>\n<x>");
@@ -468,6 +589,8 @@ void TestCli::switches_data()
         << QStringList{"--frobnicate", "map", "@PLANT@"} << 1 << "none";
     QTest::newRow("another command's switch")
         << QStringList{"mib", "@PLANT@", "-", "--json"} << 1 << "none";
+    QTest::newRow("dump's switch on map")
+        << map + QStringList{"@PLANT@", "--show-secrets"} << 1 << "none";
     QTest::newRow("switch with a value") << map + QStringList{"@PLANT@", "--json=yes"} << 1 << "none";
     QTest::newRow("single dash") << map + QStringList{"@PLANT@", "-json"} << 1 << "none";
 }
@@ -554,8 +677,9 @@ void TestCli::dumpParameterFields_data()
                      {"Privacy", true},        {"AuthMD5", true},  {"AuthSHA", true},
                      {"PrivDES", true},        {"PrivAES", true}}},
         {"SNMP_Agent_VER3_USER", ff(20)},
-        {"SNMP_Agent_VER3_AUTHORITY", ff(16)},
-        {"SNMP_Agent_VER3_PRIVACY", ff(16)},
+        // The keys are masked (dumpSecrets).
+        {"SNMP_Agent_VER3_AUTHORITY", QStringLiteral("********")},
+        {"SNMP_Agent_VER3_PRIVACY", QStringLiteral("********")},
         {"S7TableAddress", address},
         {"S7EntryCount", u32},
         {"ConfigVersion", ff(8)},
@@ -593,6 +717,77 @@ void TestCli::dumpParameterFields()
         QCOMPARE(json.value(key), expected);
 }
 
+void TestCli::dumpSecrets_data()
+{
+    QTest::addColumn<QString>("image");   // "full" or "defaults", then "1" or "2"
+    QTest::addColumn<bool>("showSecrets"); // --show-secrets given
+    QTest::addColumn<QString>("field");   // a key of bank1, or "table/index/key" of bank2
+    QTest::addColumn<QString>("expected");
+
+    const QString masked = QStringLiteral("********");
+    const auto row = [](const char *name, const char *image, bool show, const char *field,
+                        const QString &expected) {
+        QTest::newRow(name) << QString::fromLatin1(image) << show << QString::fromLatin1(field)
+                            << expected;
+    };
+    // The full fixture: SNMPv3 with both keys, communities "public" and "private".
+    row("authentication key masked", "full1", false, "SNMP_Agent_VER3_AUTHORITY", masked);
+    row("privacy key masked", "full1", false, "SNMP_Agent_VER3_PRIVACY", masked);
+    row("user shown", "full1", false, "SNMP_Agent_VER3_USER", "admin");
+    row("authentication key shown", "full1", true, "SNMP_Agent_VER3_AUTHORITY", "authpass1");
+    row("privacy key shown", "full1", true, "SNMP_Agent_VER3_PRIVACY", "privpass1");
+    row("read community masked", "full2", false, "SnmpReadTable/0/Community_Name", masked);
+    row("write community masked", "full2", false, "SnmpWriteTable/0/Community_Name", masked);
+    row("read community shown", "full2", true, "SnmpReadTable/0/Community_Name", "public");
+    row("write community shown", "full2", true, "SnmpWriteTable/0/Community_Name", "private");
+    row("description not masked", "full2", false, "SnmpReadTable/0/Description", "level");
+    // An empty key stays empty: a missing key is worth seeing.
+    row("empty key", "defaults1", false, "SNMP_Agent_VER3_AUTHORITY", QString());
+}
+
+// The SNMPv3 keys and the communities open the device: a dump, which ends up
+// in reports and logs, masks them unless asked, and masks nothing else.
+void TestCli::dumpSecrets()
+{
+    QFETCH(QString, image);
+    QFETCH(bool, showSecrets);
+    QFETCH(QString, field);
+    QFETCH(QString, expected);
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QDir dir(tmp.path());
+    ImageCompiler compiler;
+    BankImages images;
+    if (image.startsWith(QLatin1String("full"))) {
+        const QDir full(kImageData + "/full");
+        images = compiler.CompileImages(full.filePath("ParGen.xml"),
+                                        full.filePath("S7_Protocol.xml"),
+                                        full.filePath("SNMP_Trap.xml"));
+    } else {
+        images = compiler.CompileImages(dir.filePath("ParGen.xml"), dir.filePath("S7.xml"),
+                                        dir.filePath("SNMP.xml"));
+    }
+    const QString path = dir.filePath("image.bin");
+    writeFileBytes(path, image.endsWith(u'1') ? images.bank1 : images.bank2);
+    QStringList args{"dump", path};
+    if (showSecrets)
+        args << "--show-secrets";
+    const CliResult r = runCli(args);
+    QCOMPARE(r.exitCode, 0);
+    const QJsonObject json = QJsonDocument::fromJson(r.out).object();
+    const QStringList parts = field.split(u'/');
+    QJsonValue value = json.value(parts.at(0));
+    if (parts.size() == 3)
+        value = value[QStringLiteral("entries")][parts.at(1).toInt()][parts.at(2)];
+    QVERIFY2(value.isString(), qPrintable(field + " missing in:\n" + r.out));
+    QCOMPARE(value.toString(), expected);
+    // Masked, no secret appears anywhere in the output.
+    if (!showSecrets) {
+        for (const char *secret : {"authpass1", "privpass1", "public", "private"})
+            QVERIFY2(!r.out.contains(secret), secret);
+    }
+}
+
 void TestCli::wrongArguments_data()
 {
     QTest::addColumn<QStringList>("args");
@@ -625,7 +820,7 @@ void TestCli::notAFolder_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("entry"); // what PROJECT_DIR names
-    for (const char *command : {"compile", "check", "mib"}) {
+    for (const char *command : {"compile", "check", "mib", "map", "export", "import"}) {
         QTest::addRow("%s, missing", command) << command << "missing";
         QTest::addRow("%s, a file", command) << command << "file";
         // Not the current folder, which holds a configuration here.
@@ -633,8 +828,8 @@ void TestCli::notAFolder_data()
     }
 }
 
-// The three commands that take a configuration folder refuse anything else
-// with the same wording, and write nothing.
+// The commands that take a configuration folder refuse anything else with
+// the same wording, and write nothing.
 void TestCli::notAFolder()
 {
     QFETCH(QString, command);
@@ -648,6 +843,8 @@ void TestCli::notAFolder()
     QStringList args{command, path};
     if (command == "mib")
         args << target;
+    else if (command == "export" || command == "import")
+        args << "s7-read" << target;
 
     const CliResult r = runCli(args, dir.path());
     QCOMPARE(r.exitCode, 1);
@@ -658,6 +855,33 @@ void TestCli::notAFolder()
                                               : QDir::toNativeSeparators(path)));
     QVERIFY(!QFile::exists(target));
     QVERIFY(!QFile::exists(dir.filePath("bin")));
+}
+
+void TestCli::emptyFileName_data()
+{
+    QTest::addColumn<QStringList>("args"); // @DIR@: a configuration folder
+    QTest::newRow("dump") << QStringList{"dump", ""};
+    QTest::newRow("texts") << QStringList{"texts", ""};
+    QTest::newRow("mib output") << QStringList{"mib", "@DIR@", ""};
+    QTest::newRow("export output") << QStringList{"export", "@DIR@", "s7-read", ""};
+    QTest::newRow("import input") << QStringList{"import", "@DIR@", "s7-read", ""};
+}
+
+// An empty file name is refused before anything runs, in our one line: Qt
+// would first warn "QFSFileEngine::open: No file name specified" on stderr.
+void TestCli::emptyFileName()
+{
+    QFETCH(QStringList, args);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    writeFileBytes(dir.filePath("ParGen.xml"), "<Par_Gen/>");
+    const CliResult r = runCli(withDir(args, dir.path()), dir.path());
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY(r.out.isEmpty());
+    QCOMPARE(QString::fromUtf8(r.err),
+             QStringLiteral("brevant-cli %1: \"\": not a file name\n").arg(args.first()));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{"ParGen.xml"});
 }
 
 void TestCli::help_data()
@@ -699,13 +923,20 @@ void TestCli::help_data()
     QTest::newRow("map --help: switches")
         << QStringList{"map", "--help"}
         << QStringList{"  --json      Print the warnings", "  --strict    Exit with 2"}
-        << QStringList{"--report"};
+        << QStringList{"--report", "--show-secrets"};
+    QTest::newRow("dump --help: switches")
+        << QStringList{"dump", "--help"}
+        << QStringList{"  --show-secrets  Print the SNMPv3 keys", "show as ********"}
+        << QStringList{"--json", "--strict", "--report"};
+    QTest::newRow("export --help: standard output")
+        << QStringList{"export", "--help"} << QStringList{"\"-\" writes to"}
+        << QStringList{"--show-secrets"};
     QTest::newRow("compile --help: no switches")
         << QStringList{"compile", "--help"} << QStringList{"--version"}
-        << QStringList{"--json", "--strict", "--report"};
+        << QStringList{"--json", "--strict", "--report", "--show-secrets"};
     QTest::newRow("--help: no switches")
         << QStringList{"--help"} << QStringList{"--version"}
-        << QStringList{"--json", "--strict", "--report"};
+        << QStringList{"--json", "--strict", "--report", "--show-secrets"};
 }
 
 // Help goes to stdout with exit 0 and runs nothing.
@@ -783,18 +1014,38 @@ QByteArray pairOf(const QString &dir)
 
 void TestCli::specialOutputs_data()
 {
+    QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("out");
-    QTest::newRow("standard output") << "-";
-    // Replacing a FIFO by a regular file would break the pipe a user set up.
-    QTest::newRow("FIFO") << "fifo";
+    for (const char *command : {"mib", "export"}) {
+        QTest::addRow("%s, standard output", command) << command << "-";
+        // Replacing a FIFO by a regular file would break the pipe a user set up.
+        QTest::addRow("%s, FIFO", command) << command << "fifo";
+    }
 }
 
-// "-" and a FIFO receive the module; neither is replaced by a file.
+// "-" and a FIFO receive the bytes a regular file would hold; neither is
+// replaced by a file.
 void TestCli::specialOutputs()
 {
+    QFETCH(QString, command);
     QFETCH(QString, out);
     QTemporaryDir tmp;
-    const QString fifo = QDir(tmp.path()).filePath("pipe");
+    const QDir dir(tmp.path());
+    for (const char *name : {"ParGen.xml", "S7_Protocol.xml", "SNMP_Trap.xml"})
+        QVERIFY(QFile::copy(kImageData + "/full/" + name, dir.filePath(name)));
+    const QStringList before = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    QStringList args{command, tmp.path()};
+    if (command == QLatin1String("export"))
+        args << "snmp-read";
+
+    // What a regular file receives.
+    QTemporaryDir other;
+    const QString regular = QDir(other.path()).filePath("regular");
+    QCOMPARE(runCli(args + QStringList{regular}).exitCode, 0);
+    const QByteArray expected = readFileBytes(regular);
+    QVERIFY(!expected.isEmpty());
+
+    const QString fifo = QDir(other.path()).filePath("pipe");
     int reader = -1;
     QString target = out;
     if (out == QLatin1String("fifo")) {
@@ -803,22 +1054,28 @@ void TestCli::specialOutputs()
         QVERIFY(reader >= 0);
         target = fifo;
     }
-    const CliResult r = runCli({"mib", tmp.path(), target});
+    const CliResult r = runCli(args + QStringList{target}, tmp.path());
     QCOMPARE(r.exitCode, 0);
-    QByteArray module = r.out;
+    QVERIFY(r.err.isEmpty());
+    QByteArray written = r.out;
     if (reader >= 0) {
         QVERIFY(r.out.isEmpty());
         char buffer[65536];
         const ssize_t n = ::read(reader, buffer, sizeof buffer);
         QVERIFY(n > 0);
-        module = QByteArray(buffer, int(n));
+        written = QByteArray(buffer, int(n));
         ::close(reader);
         struct stat st{};
         QCOMPARE(::lstat(QFile::encodeName(fifo).constData(), &st), 0);
         QVERIFY(S_ISFIFO(st.st_mode));
     }
-    QVERIFY(module.startsWith("GATEWAY DEFINITIONS ::= BEGIN\r\n"));
-    QVERIFY(!QFileInfo::exists(QDir(tmp.path()).filePath("-")));
+    QCOMPARE(written, expected);
+    if (command == QLatin1String("mib"))
+        QVERIFY(written.startsWith("GATEWAY DEFINITIONS ::= BEGIN\r\n"));
+    else
+        QVERIFY(written.startsWith("\xEF\xBB\xBF" "Enable,Community_Name,"));
+    // No file named "-" in the folder it ran in, nothing else written there.
+    QCOMPARE(dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
 }
 
 void TestCli::dumpRefusesWrongFiles_data()

@@ -246,7 +246,8 @@ Compiled compile(const QString &dir)
     const ProjectStore::DocumentPaths p = ProjectStore::documentPaths(dir);
     ImageCompiler compiler;
     const BankImages images = compiler.CompileImages(p.ParGenFile, p.S7ProtocolFile, p.SnmpTrapFile);
-    return {decodeParameterImage(images.bank1), decodeAccessImage(images.bank2)};
+    return {decodeParameterImage(images.bank1, DumpSecrets::Shown),
+            decodeAccessImage(images.bank2, DumpSecrets::Shown)};
 }
 
 // The fixtures, and generated configurations with hand-edited shapes.

@@ -594,7 +594,8 @@ void TestParams::writeFailures()
 void TestParams::checks_data()
 {
     QTest::addColumn<QStringList>("changes"); // "Key=value" over the base values
-    QTest::addColumn<int>("messageIndex");    // -1: every check passes
+    QTest::addColumn<int>("messageIndex");    // -1: an own text, or none
+    // failingKey and message are empty when every check passes.
     QTest::addColumn<QString>("failingKey");
     QTest::addColumn<QString>("message");
 
@@ -608,9 +609,6 @@ void TestParams::checks_data()
         << QStringList{"Eth_Conn_Primary_DNS1=0", "Eth_Conn_Primary_DNS2=255",
                        "S7_Protocol_IP1=+7", "SNMP_Agent_GAT4=-0"}
         << -1 << "" << "";
-    QTest::newRow("mask 255.0.255.0 passes")
-        << QStringList{"S7_Protocol_SM2=0", "S7_Protocol_SM3=255", "S7_Protocol_SM4=0"} << -1
-        << "" << "";
 
     fail("pri dns 1", "Eth_Conn_Primary_DNS1", "", 948,
          "Error Primary DNS!! DNS 1 must be between 0 and 255");
@@ -715,10 +713,123 @@ void TestParams::checks_data()
     QTest::newRow("snmp mask before snmp gateway")
         << QStringList{"SNMP_Agent_GAT1=x", "SNMP_Agent_SM1=x"} << 577 << "SNMP_Agent_SM1"
         << "Error SNMP Agent!! SUBNET Mask 1 must be between 0 and 255";
-    QTest::newRow("texts and versions are not checked")
+    QTest::newRow("texts are not checked")
         << QStringList{"Eth_Conn_Device_Name=", "SNMP_Agent_Name_of_Station=",
-                       "SNMP_Agent_VERSION3=1", "SNMP_Agent_VER3_USER="}
+                       "SNMP_Agent_Contact="}
         << -1 << "" << "";
+
+    // The rules that keep the device reachable, after all the octet rules.
+    // Own texts, so no index; the failing key is the field to correct.
+    const auto own = [](const char *row, const QStringList &changes, const char *keyName,
+                        const QString &message) {
+        QTest::newRow(row) << changes << -1 << QString::fromLatin1(keyName) << message;
+    };
+    const auto pass = [](const char *row, const QStringList &changes) {
+        QTest::newRow(row) << changes << -1 << QString() << QString();
+    };
+    const QString gap = QStringLiteral(
+        " is not contiguous: its ones must all come before its zeros (for example 255.255.255.0)");
+    own("s7 mask 255.0.255.0",
+        {"S7_Protocol_SM2=0", "S7_Protocol_SM3=255", "S7_Protocol_SM4=0"}, "S7_Protocol_SM3",
+        "Error S7comm!! SubNet Mask 255.0.255.0" + gap);
+    // The field to correct is the first byte holding a one after the gap.
+    own("s7 mask 0.255.255.255", {"S7_Protocol_SM1=0", "S7_Protocol_SM4=255"},
+        "S7_Protocol_SM2", "Error S7comm!! SubNet Mask 0.255.255.255" + gap);
+    own("s7 mask 255.253.0.0", {"S7_Protocol_SM2=253", "S7_Protocol_SM3=0"}, "S7_Protocol_SM2",
+        "Error S7comm!! SubNet Mask 255.253.0.0" + gap);
+    own("s7 mask 255.255.254.1", {"S7_Protocol_SM3=254", "S7_Protocol_SM4=1"}, "S7_Protocol_SM4",
+        "Error S7comm!! SubNet Mask 255.255.254.1" + gap);
+    own("snmp mask 255.255.255.64, written +64", {"SNMP_Agent_SM4=+64"}, "SNMP_Agent_SM4",
+        "Error SNMP Agent!! SubNet Mask 255.255.255.64" + gap);
+    pass("contiguous masks pass: /8 and /25",
+         {"S7_Protocol_SM2=0", "S7_Protocol_SM3=0", "S7_Protocol_SM4=0", "SNMP_Agent_SM4=128"});
+    pass("mask 0.0.0.0 has no gap", {"S7_Protocol_SM1=0", "S7_Protocol_SM2=0",
+                                     "S7_Protocol_SM3=0", "S7_Protocol_SM4=0"});
+
+    own("s7 network address", {"S7_Protocol_IP4=0"}, "S7_Protocol_IP4",
+        "Error S7comm!! IP Address 192.168.0.0 is the network address of its subnet "
+        "192.168.0.0/24; use a host address, for example 192.168.0.1");
+    own("s7 broadcast address", {"S7_Protocol_IP4=255"}, "S7_Protocol_IP4",
+        "Error S7comm!! IP Address 192.168.0.255 is the broadcast address of its subnet "
+        "192.168.0.0/24; use a host address, for example 192.168.0.254");
+    own("s7 network address of a /16: the host bits begin in the third byte",
+        {"S7_Protocol_SM3=0", "S7_Protocol_IP3=0", "S7_Protocol_IP4=0"}, "S7_Protocol_IP3",
+        "Error S7comm!! IP Address 192.168.0.0 is the network address of its subnet "
+        "192.168.0.0/16; use a host address, for example 192.168.0.1");
+    pass("x.x.0.255 is a host of a /16", {"S7_Protocol_SM3=0", "S7_Protocol_IP3=0",
+                                          "S7_Protocol_IP4=255"});
+    own("s7 broadcast address of a /30", {"S7_Protocol_SM4=252", "S7_Protocol_IP4=7"},
+        "S7_Protocol_IP4",
+        "Error S7comm!! IP Address 192.168.0.7 is the broadcast address of its subnet "
+        "192.168.0.4/30; use a host address, for example 192.168.0.6");
+    pass("/31 and /32 have no network or broadcast address",
+         {"S7_Protocol_SM4=254", "S7_Protocol_IP4=4", "SNMP_Agent_SM4=255",
+          "SNMP_Agent_IP4=255"});
+    own("snmp broadcast address of a /25", {"SNMP_Agent_SM4=128", "SNMP_Agent_IP4=127"},
+        "SNMP_Agent_IP4",
+        "Error SNMP Agent!! IP Address 192.168.0.127 is the broadcast address of its subnet "
+        "192.168.0.0/25; use a host address, for example 192.168.0.126");
+    own("snmp network address", {"SNMP_Agent_IP4=+0"}, "SNMP_Agent_IP4",
+        "Error SNMP Agent!! IP Address 192.168.0.0 is the network address of its subnet "
+        "192.168.0.0/24; use a host address, for example 192.168.0.1");
+    // With DHCP the server gives address and mask; the fields are disabled.
+    pass("dhcp: masks and addresses are the server's",
+         {"Eth_Conn_DHCP_Cable=1", "S7_Protocol_SM2=0", "S7_Protocol_SM3=255",
+          "SNMP_Agent_IP4=0"});
+
+    const QString user = QStringLiteral("Error SNMP Agent!! SNMP Version 3 needs a User");
+    const QString authority = QStringLiteral(
+        "Error SNMP Agent!! The Authority key of SNMP Version 3 needs at least 8 characters");
+    const QString privacy = QStringLiteral(
+        "Error SNMP Agent!! The Privacy key of SNMP Version 3 needs at least 8 characters");
+    const QString v3 = QStringLiteral("SNMP_Agent_VERSION3=1");
+    const auto level = [](const char *text) {
+        return QStringLiteral("SNMP_Agent_VER3_SECURITY_LEVEL=") + QLatin1String(text);
+    };
+    pass("version 3 off: empty user and short keys pass",
+         {"SNMP_Agent_VERSION3=0", level("Authority Privacy"), "SNMP_Agent_VER3_USER=",
+          "SNMP_Agent_VER3_AUTHORITY=a", "SNMP_Agent_VER3_PRIVACY=b"});
+    own("version 3: empty user", {v3}, "SNMP_Agent_VER3_USER", user);
+    own("version 3: user of blanks", {v3, "SNMP_Agent_VER3_USER=   "}, "SNMP_Agent_VER3_USER",
+        user);
+    pass("version 3, no authentication: keys unused",
+         {v3, "SNMP_Agent_VER3_USER=admin", "SNMP_Agent_VER3_AUTHORITY=",
+          "SNMP_Agent_VER3_PRIVACY="});
+    own("authentication: 7 characters", {v3, level("Authority NoPrivacy"),
+        "SNMP_Agent_VER3_USER=admin", "SNMP_Agent_VER3_AUTHORITY=1234567"},
+        "SNMP_Agent_VER3_AUTHORITY", authority);
+    pass("authentication: 8 characters, privacy unused",
+         {v3, level("Authority NoPrivacy"), "SNMP_Agent_VER3_USER=admin",
+          "SNMP_Agent_VER3_AUTHORITY=12345678", "SNMP_Agent_VER3_PRIVACY="});
+    own("privacy: 7 characters", {v3, level("Authority Privacy"), "SNMP_Agent_VER3_USER=admin",
+        "SNMP_Agent_VER3_AUTHORITY=12345678", "SNMP_Agent_VER3_PRIVACY=1234567"},
+        "SNMP_Agent_VER3_PRIVACY", privacy);
+    pass("privacy: 8 characters", {v3, level("Authority Privacy"), "SNMP_Agent_VER3_USER=admin",
+         "SNMP_Agent_VER3_AUTHORITY=12345678", "SNMP_Agent_VER3_PRIVACY=abcdefgh"});
+    own("level as a document may hold it", {v3, level(" authority privacy "),
+        "SNMP_Agent_VER3_USER=admin", "SNMP_Agent_VER3_AUTHORITY=12345678",
+        "SNMP_Agent_VER3_PRIVACY="}, "SNMP_Agent_VER3_PRIVACY", privacy);
+    own("dhcp does not switch the SNMPv3 rules off", {"Eth_Conn_DHCP_Cable=1", v3},
+        "SNMP_Agent_VER3_USER", user);
+
+    // Order: the octet rules first, then each address's mask before the
+    // address, S7 before SNMP, the SNMPv3 settings last.
+    QTest::newRow("octet rules before the mask rule")
+        << QStringList{"S7_Protocol_SM2=0", "S7_Protocol_SM3=255", "SNMP_Agent_GAT1=x"} << 581
+        << "SNMP_Agent_GAT1" << "Error SNMP Agent!! GATEWAY IP 1 must be between 0 and 255";
+    own("s7 mask before s7 address", {"S7_Protocol_SM3=0", "S7_Protocol_SM4=255",
+        "S7_Protocol_IP4=0"}, "S7_Protocol_SM4", "Error S7comm!! SubNet Mask 255.255.0.255" + gap);
+    own("s7 address before snmp mask", {"S7_Protocol_IP4=0", "SNMP_Agent_SM1=0"},
+        "S7_Protocol_IP4",
+        "Error S7comm!! IP Address 192.168.0.0 is the network address of its subnet "
+        "192.168.0.0/24; use a host address, for example 192.168.0.1");
+    own("snmp address before the user", {"SNMP_Agent_IP4=255", v3}, "SNMP_Agent_IP4",
+        "Error SNMP Agent!! IP Address 192.168.0.255 is the broadcast address of its subnet "
+        "192.168.0.0/24; use a host address, for example 192.168.0.254");
+    own("user before the keys", {v3, level("Authority Privacy")}, "SNMP_Agent_VER3_USER", user);
+    own("authentication key before privacy key",
+        {v3, level("Authority Privacy"), "SNMP_Agent_VER3_USER=admin"},
+        "SNMP_Agent_VER3_AUTHORITY", authority);
 }
 
 void TestParams::checks()
@@ -740,14 +851,14 @@ void TestParams::checks()
     const TextTable texts;
     const std::optional<ParGenCheckFailure> failure =
         checkParGenInput(parGenCheckInput(values), texts);
-    if (messageIndex < 0) {
+    if (message.isEmpty()) {
         QVERIFY2(!failure, failure ? qPrintable(failure->message) : "");
         return;
     }
     QVERIFY(failure);
-    QCOMPARE(failure->messageIndex, messageIndex);
-    QCOMPARE(failure->message, message);
     QCOMPARE(parGenKeyName(failure->key), failingKey);
+    QCOMPARE(failure->message, message);
+    QCOMPARE(failure->messageIndex, messageIndex);
 }
 
 void TestParams::checkFile_data()
@@ -777,6 +888,24 @@ void TestParams::checkFile_data()
     QTest::newRow("snmp address")
         << parGen("<SNMP_Agent_IP3>x</SNMP_Agent_IP3>")
         << "Error SNMP Agent!! IP Address 3 must be between 0 and 255";
+    QTest::newRow("mask with a gap")
+        << parGen("<S7_Protocol_SM2>0</S7_Protocol_SM2><S7_Protocol_SM3>255</S7_Protocol_SM3>")
+        << "Error S7comm!! SubNet Mask 255.0.255.0 is not contiguous: its ones must all come "
+           "before its zeros (for example 255.255.255.0)";
+    QTest::newRow("dhcp on: the mask is the server's")
+        << parGen("<Eth_Conn_DHCP_Cable>1</Eth_Conn_DHCP_Cable>"
+                  "<S7_Protocol_SM2>0</S7_Protocol_SM2><S7_Protocol_SM3>255</S7_Protocol_SM3>")
+        << "";
+    QTest::newRow("version 3, privacy key of 7 characters")
+        << parGen("<SNMP_Agent_VERSION3>1</SNMP_Agent_VERSION3>"
+                  "<SNMP_Agent_VER3_USER>admin</SNMP_Agent_VER3_USER>"
+                  "<SNMP_Agent_VER3_SECURITY_LEVEL>Authority Privacy"
+                  "</SNMP_Agent_VER3_SECURITY_LEVEL>"
+                  "<SNMP_Agent_VER3_AUTHORITY>authpass</SNMP_Agent_VER3_AUTHORITY>"
+                  "<SNMP_Agent_VER3_PRIVACY>privpas</SNMP_Agent_VER3_PRIVACY>")
+        << "Error SNMP Agent!! The Privacy key of SNMP Version 3 needs at least 8 characters";
+    QTest::newRow("version 3 flag with a blank is off: empty user passes")
+        << parGen("<SNMP_Agent_VERSION3>1 </SNMP_Agent_VERSION3>") << "";
     QTest::newRow("declaration first: defaults pass")
         << QByteArray("<?xml version=\"1.0\"?>" + parGen("<S7_Protocol_IP1>x</S7_Protocol_IP1>"))
         << "";
@@ -793,12 +922,18 @@ void TestParams::checkFile()
     const TextTable texts;
     QCOMPARE(checkParGenFile(path, texts), expected);
 
-    // The message is the one the table holds at the moment, not a fixed text.
+    // The message is the one the table holds at the moment, not a fixed text:
+    // an indexed entry, or an own text a language file translates.
     if (!expected.isEmpty()) {
         TextTable translated;
         for (int i = 0; i < TextTable::Size; ++i) {
             if (translated.get(i) == expected)
                 translated.set(i, QStringLiteral("translated %1").arg(i));
+        }
+        for (const auto &[name, text] : texts.namedEntries()) {
+            if (name.startsWith(QLatin1String("pargen.")))
+                QVERIFY(translated.applyLine(
+                    QStringLiteral("TXT %1 = \u00B6translated %1\u00B6").arg(name)));
         }
         QVERIFY(checkParGenFile(path, translated).startsWith(QLatin1String("translated ")));
     }

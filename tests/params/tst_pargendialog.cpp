@@ -38,8 +38,9 @@ QString parGenFixture(const char *name)
     return QStringLiteral(BREVANT_TEST_DATA "/params/") + QLatin1String(name);
 }
 
-// A ParGen.xml whose every value differs from the defaults; the Wi-Fi DHCP
-// flag is on, which the dialog must never show nor keep.
+// A ParGen.xml whose every value differs from the defaults and passes the
+// checks; the Wi-Fi DHCP flag is on, which the dialog must never show nor
+// keep.
 QByteArray customDocument()
 {
     return "<Par_Gen>"
@@ -77,9 +78,9 @@ QByteArray customDocument()
            "<SNMP_Agent_VERSION3>1</SNMP_Agent_VERSION3>"
            "<SNMP_Agent_VER3_USER>admin</SNMP_Agent_VER3_USER>"
            "<SNMP_Agent_VER3_SECURITY_LEVEL>Authority Privacy</SNMP_Agent_VER3_SECURITY_LEVEL>"
-           "<SNMP_Agent_VER3_AUTHORITY>secret1</SNMP_Agent_VER3_AUTHORITY>"
+           "<SNMP_Agent_VER3_AUTHORITY>secret11</SNMP_Agent_VER3_AUTHORITY>"
            "<SNMP_Agent_VER3_AUTHORITY_MODE>SHA</SNMP_Agent_VER3_AUTHORITY_MODE>"
-           "<SNMP_Agent_VER3_PRIVACY>secret2</SNMP_Agent_VER3_PRIVACY>"
+           "<SNMP_Agent_VER3_PRIVACY>secret22</SNMP_Agent_VER3_PRIVACY>"
            "<SNMP_Agent_VER3_PRIVACY_MODE>AES</SNMP_Agent_VER3_PRIVACY_MODE>"
            "</Par_Gen><!--SW_VERSION = 1.000-->";
 }
@@ -154,6 +155,9 @@ private slots:
     void writeFailureKeepsEdits();
     void checkFailures_data();
     void checkFailures();
+    void checkUnfoldsTheSection();
+    void keysMasked_data();
+    void keysMasked();
     void dhcpDisablesAddresses();
     void snmpV3Rows_data();
     void snmpV3Rows();
@@ -321,53 +325,71 @@ void TestParGenDialog::writeFailureKeepsEdits()
 void TestParGenDialog::checkFailures_data()
 {
     // Field texts as "control=text"; boxes ticked before OK; the message of
-    // the first failure, empty when OK passes.
+    // the first failure, empty when OK passes. After a failure the cursor is
+    // in the field to correct, its text selected (the field named in the
+    // message's rule; a field that DHCP disabled cannot take it).
     QTest::addColumn<QStringList>("fields");
     QTest::addColumn<QStringList>("boxes");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focus");
 
-    QTest::newRow("defaults pass") << QStringList() << QStringList() << QString();
+    QTest::newRow("defaults pass") << QStringList() << QStringList() << QString() << QString();
     QTest::newRow("DNS off: letters and empty DNS bytes pass")
         << QStringList{"E_EthConn_Pri_DNS_IP1=ab", "E_EthConn_Sec_DNS_IP4="} << QStringList()
-        << QString();
+        << QString() << QString();
     QTest::newRow("DNS on: empty first primary byte")
         << QStringList{"E_EthConn_Pri_DNS_IP1="} << QStringList{"CB_EthConn_Enable_DNS"}
-        << "Error Primary DNS!! DNS 1 must be between 0 and 255";
+        << "Error Primary DNS!! DNS 1 must be between 0 and 255" << QStringLiteral("E_EthConn_Pri_DNS_IP1");
     QTest::newRow("DNS on: fourth secondary byte 256")
         << QStringList{"E_EthConn_Sec_DNS_IP4=256"} << QStringList{"CB_EthConn_Enable_DNS"}
-        << "Error Secondary DNS!! DNS 4 must be between 0 and 255";
+        << "Error Secondary DNS!! DNS 4 must be between 0 and 255" << QStringLiteral("E_EthConn_Sec_DNS_IP4");
     QTest::newRow("DNS before S7")
         << QStringList{"E_S7_Protocol_IP1=x", "E_EthConn_Pri_DNS_IP3=-1"}
         << QStringList{"CB_EthConn_Enable_DNS"}
-        << "Error Primary DNS!! DNS 3 must be between 0 and 255";
+        << "Error Primary DNS!! DNS 3 must be between 0 and 255" << QStringLiteral("E_EthConn_Pri_DNS_IP3");
     QTest::newRow("S7 address checked while DHCP disables it")
         << QStringList{"E_S7_Protocol_IP1=x"} << QStringList{"CB_EthConn_En_DHCP_Cable"}
-        << "Error S7comm!! IP Address 1 must be between 0 and 255";
+        << "Error S7comm!! IP Address 1 must be between 0 and 255" << QString();
     QTest::newRow("S7 mask before SNMP address")
         << QStringList{"E_SNMP_Agent_IP1=300", "E_S7_Protocol_SM4=1 "} << QStringList()
-        << "Error S7comm!! SubNet Mask 4 must be between 0 and 255";
+        << "Error S7comm!! SubNet Mask 4 must be between 0 and 255" << QStringLiteral("E_S7_Protocol_SM4");
     QTest::newRow("S7 gateway unchecked: 999 passes")
-        << QStringList{"E_S7_Protocol_GAT1=999"} << QStringList() << QString();
+        << QStringList{"E_S7_Protocol_GAT1=999"} << QStringList() << QString() << QString();
     QTest::newRow("S7 gateway checked: 999 fails")
         << QStringList{"E_S7_Protocol_GAT1=999"} << QStringList{"CB_S7_Protocol_En_GAT"}
-        << "Error S7comm!! GATEWAY IP 1 must be between 0 and 255";
+        << "Error S7comm!! GATEWAY IP 1 must be between 0 and 255" << QStringLiteral("E_S7_Protocol_GAT1");
     QTest::newRow("SNMP address 4")
         << QStringList{"E_SNMP_Agent_IP4=1.5"} << QStringList()
-        << "Error SNMP Agent!! IP Address 4 must be between 0 and 255";
+        << "Error SNMP Agent!! IP Address 4 must be between 0 and 255" << QStringLiteral("E_SNMP_Agent_IP4");
     QTest::newRow("SNMP mask 3 under DHCP")
         << QStringList{"E_SNMP_Agent_SM3=a"} << QStringList{"CB_EthConn_En_DHCP_Cable"}
-        << "Error SNMP Agent!! SUBNET Mask 3 must be between 0 and 255";
+        << "Error SNMP Agent!! SUBNET Mask 3 must be between 0 and 255" << QString();
     QTest::newRow("SNMP gateway unchecked: empty passes")
-        << QStringList{"E_SNMP_Agent_GAT4="} << QStringList() << QString();
+        << QStringList{"E_SNMP_Agent_GAT4="} << QStringList() << QString() << QString();
     QTest::newRow("SNMP gateway checked: empty fails")
         << QStringList{"E_SNMP_Agent_GAT4="} << QStringList{"CB_SNMP_Agent_GAT"}
-        << "Error SNMP Agent!! GATEWAY IP 4 must be between 0 and 255";
-    QTest::newRow("a mask of 255.0.255.0 passes")
+        << "Error SNMP Agent!! GATEWAY IP 4 must be between 0 and 255" << QStringLiteral("E_SNMP_Agent_GAT4");
+    QTest::newRow("texts are not checked")
+        << QStringList{"E_EthConn_Device_Name=", "E_SNMP_Agent_NameStation="} << QStringList()
+        << QString() << QString();
+    // The rules that keep the device reachable, after the octet rules.
+    QTest::newRow("a mask of 255.0.255.0")
         << QStringList{"E_S7_Protocol_SM2=0", "E_S7_Protocol_SM3=255"} << QStringList()
-        << QString();
-    QTest::newRow("texts and versions are not checked")
-        << QStringList{"E_SNMP_Agent_User=", "E_SNMP_Agent_NameStation="}
-        << QStringList{"CB_SNMP_Agent_Version3"} << QString();
+        << "Error S7comm!! SubNet Mask 255.0.255.0 is not contiguous: its ones must all come "
+           "before its zeros (for example 255.255.255.0)" << QStringLiteral("E_S7_Protocol_SM3");
+    QTest::newRow("a mask of 255.0.255.0 under DHCP")
+        << QStringList{"E_S7_Protocol_SM2=0", "E_S7_Protocol_SM3=255"}
+        << QStringList{"CB_EthConn_En_DHCP_Cable"} << QString() << QString();
+    QTest::newRow("SNMP broadcast address")
+        << QStringList{"E_SNMP_Agent_IP4=255"} << QStringList()
+        << "Error SNMP Agent!! IP Address 192.168.0.255 is the broadcast address of its subnet "
+           "192.168.0.0/24; use a host address, for example 192.168.0.254" << QStringLiteral("E_SNMP_Agent_IP4");
+    QTest::newRow("version 3 without user")
+        << QStringList{"E_SNMP_Agent_User="} << QStringList{"CB_SNMP_Agent_Version3"}
+        << "Error SNMP Agent!! SNMP Version 3 needs a User" << QStringLiteral("E_SNMP_Agent_User");
+    QTest::newRow("version 3 with a user")
+        << QStringList{"E_SNMP_Agent_User=admin"} << QStringList{"CB_SNMP_Agent_Version3"}
+        << QString() << QString();
 }
 
 void TestParGenDialog::checkFailures()
@@ -375,6 +397,7 @@ void TestParGenDialog::checkFailures()
     QFETCH(QStringList, fields);
     QFETCH(QStringList, boxes);
     QFETCH(QString, message);
+    QFETCH(QString, focus);
     Fixture f;
     f.open();
     for (const QString &box : boxes)
@@ -397,6 +420,115 @@ void TestParGenDialog::checkFailures()
     QVERIFY(f.dlg->isVisible());
     QVERIFY(!QFile::exists(f.shell.ParGenFile));
     QCOMPARE(f.dlg->controlValues(), before);
+    if (focus.isEmpty())
+        return;
+    QLineEdit *field = f.edit(focus);
+    QTRY_COMPARE(QApplication::focusWidget(), field);
+    QCOMPARE(field->selectedText(), field->text());
+}
+
+// A failure in a folded section unfolds it and scrolls the field into view.
+void TestParGenDialog::checkUnfoldsTheSection()
+{
+    Fixture f;
+    f.open();
+    f.box("CB_SNMP_Agent_Version3")->click();
+    QTest::mouseClick(f.dlg->CP_SNMP_Agent->header(), Qt::LeftButton);
+    QVERIFY(!f.dlg->CP_SNMP_Agent->isExpanded());
+    f.dlg->CPG->verticalScrollBar()->setValue(0);
+    f.dlg->Btn_OK->click();
+    QCOMPARE(f.prompts.log(),
+             QStringList{"error: Error SNMP Agent!! SNMP Version 3 needs a User"});
+    QVERIFY(f.dlg->CP_SNMP_Agent->isExpanded());
+    QLineEdit *user = f.edit("E_SNMP_Agent_User");
+    QTRY_COMPARE(QApplication::focusWidget(), user);
+    QWidget *viewport = f.dlg->CPG->viewport();
+    const QRect shown(user->mapTo(viewport, QPoint()), user->size());
+    QVERIFY2(viewport->rect().contains(shown),
+             qPrintable(QStringLiteral("%1,%2 %3x%4 outside the view")
+                            .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())));
+}
+
+void TestParGenDialog::keysMasked_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("toggle");
+    QTest::addColumn<QString>("name"); // the box's name for a screen reader
+    QTest::addColumn<QString>("text"); // of the edit in customDocument
+    QTest::addColumn<int>("hiddenAtLevel"); // a security level without the key
+    QTest::addColumn<int>("key");           // its ParGenKey
+
+    QTest::newRow("authentication key")
+        << "E_SNMP_Agent_Authority" << "CB_SNMP_Agent_ShowAuthority"
+        << "Show the Authority key as typed" << "secret11" << 0
+        << int(ParGenKey::SNMP_Agent_VER3_AUTHORITY);
+    QTest::newRow("privacy key") << "E_SNMP_Agent_Privacy" << "CB_SNMP_Agent_ShowPrivacy"
+                                 << "Show the Privacy key as typed" << "secret22" << 1
+                                 << int(ParGenKey::SNMP_Agent_VER3_PRIVACY);
+}
+
+// A key is masked as it is typed; its box, reached by Tab and switched with
+// Space, shows it in clear; every opening masks it again. The box goes with
+// its row.
+void TestParGenDialog::keysMasked()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, toggle);
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(int, hiddenAtLevel);
+    QFETCH(int, key);
+    Fixture f;
+    writeFileBytes(f.shell.ParGenFile, customDocument());
+    f.open();
+    QLineEdit *field = f.edit(edit);
+    QCheckBox *show = f.box(toggle);
+    QVERIFY(field->isVisible());
+    QVERIFY(show->isVisible());
+    QCOMPARE(field->text(), text);
+    QCOMPARE(field->echoMode(), QLineEdit::Password);
+    QVERIFY(!field->displayText().contains(text));
+    QCOMPARE(show->text(), QStringLiteral("Show"));
+    QCOMPARE(show->toolTip(), name);
+    QCOMPARE(QAccessible::queryAccessibleInterface(show)->text(QAccessible::Name), name);
+    // The edit keeps its label's name although the row holds the box too.
+    QCOMPARE(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name),
+             f.control<QLabel>(QStringLiteral("L_") + edit.mid(2))->text());
+
+    field->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), field);
+    QTest::keyClick(field, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), show);
+    QTest::keyClick(show, Qt::Key_Space);
+    QCOMPARE(field->echoMode(), QLineEdit::Normal);
+    QCOMPARE(field->displayText(), text);
+    QTest::keyClick(show, Qt::Key_Space);
+    QCOMPARE(field->echoMode(), QLineEdit::Password);
+
+    // Shown, then the dialog opens again: masked.
+    show->click();
+    QCOMPARE(field->echoMode(), QLineEdit::Normal);
+    f.dlg->Btn_Cancel->click();
+    f.open();
+    QCOMPARE(field->echoMode(), QLineEdit::Password);
+    QVERIFY(!show->isChecked());
+
+    // The box is hidden with its row.
+    f.control<QComboBox>("CB_SNMP_Agent_SecurityLevel")->setCurrentIndex(hiddenAtLevel);
+    QVERIFY(!field->isVisible());
+    QVERIFY(!show->isVisible());
+    f.control<QComboBox>("CB_SNMP_Agent_SecurityLevel")->setCurrentIndex(2);
+    QVERIFY(show->isVisible());
+    f.box("CB_SNMP_Agent_Version3")->click();
+    QVERIFY(!show->isVisible());
+
+    // Masked or not, what is typed is what is written.
+    f.box("CB_SNMP_Agent_Version3")->click();
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("n3w-key-1"));
+    f.dlg->Btn_OK->click();
+    QCOMPARE(f.prompts.log(), QStringList());
+    QCOMPARE(readParGen(f.shell.ParGenFile).text(ParGenKey(key)), QStringLiteral("n3w-key-1"));
 }
 
 void TestParGenDialog::dhcpDisablesAddresses()
@@ -505,11 +637,22 @@ void TestParGenDialog::snmpV3Rows()
     const int gap = panel->height() - last->mapTo(panel, QPoint(0, last->height())).y();
     QVERIFY2(gap >= 0 && gap <= 24, qPrintable(QString::number(gap)));
 
-    // Hidden values are still written.
-    f.edit("E_SNMP_Agent_Privacy")->setText(QStringLiteral("p"));
+    // Hidden values are not checked and still written; shown ones pass (a
+    // user, keys of 8 characters).
+    const auto fill = [&f](const char *name, const char *valid, const char *hidden) {
+        QLineEdit *e = f.edit(QLatin1String(name));
+        e->setText(QLatin1String(e->isVisible() ? valid : hidden));
+        return e->text();
+    };
+    const QString userText = fill("E_SNMP_Agent_User", "admin", "");
+    const QString authorityText = fill("E_SNMP_Agent_Authority", "authpass", "a");
+    const QString privacyText = fill("E_SNMP_Agent_Privacy", "privpass", "p");
     f.dlg->Btn_OK->click();
-    QCOMPARE(readParGen(f.shell.ParGenFile).text(ParGenKey::SNMP_Agent_VER3_PRIVACY),
-             QStringLiteral("p"));
+    QCOMPARE(f.prompts.log(), QStringList());
+    const ParGenValues written = readParGen(f.shell.ParGenFile);
+    QCOMPARE(written.text(ParGenKey::SNMP_Agent_VER3_USER), userText);
+    QCOMPARE(written.text(ParGenKey::SNMP_Agent_VER3_AUTHORITY), authorityText);
+    QCOMPARE(written.text(ParGenKey::SNMP_Agent_VER3_PRIVACY), privacyText);
 }
 
 void TestParGenDialog::dotKey_data()
@@ -737,6 +880,13 @@ void TestParGenDialog::longTextsFit()
     QTRY_VERIFY2(cutInPanels(f.dlg.get()).isEmpty(),
                  qPrintable(cutInPanels(f.dlg.get()).join(u' ')));
     saveShot(f.dlg.get(), QStringLiteral("pargen_long_texts"));
+    f.dlg->CPG->verticalScrollBar()->setValue(f.dlg->CPG->verticalScrollBar()->maximum());
+    saveShot(f.dlg.get(), QStringLiteral("pargen_long_texts_end"));
+    // The own texts of the key boxes are translated as well.
+    QCOMPARE(f.box("CB_SNMP_Agent_ShowAuthority")->text(), QStringLiteral("Im Klartext anzeigen"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(f.box("CB_SNMP_Agent_ShowAuthority"))
+                 ->text(QAccessible::Name),
+             QStringLiteral("Authentifizierungskennwort im Klartext anzeigen"));
     // A wrapped caption is still one name for a screen reader.
     QCOMPARE(QAccessible::queryAccessibleInterface(f.box("CB_EthConn_En_DHCP_Cable"))
                  ->text(QAccessible::Name),

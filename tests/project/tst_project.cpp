@@ -40,6 +40,7 @@ class TestProject : public QObject
 private slots:
     void createdNamesAreListed_data();
     void createdNamesAreListed();
+    void newConfigurationUntilAStepIsSaved();
     void loadExistingConfiguration();
     void searchOpenConf_data();
     void searchOpenConf();
@@ -84,6 +85,28 @@ void TestProject::createdNamesAreListed()
     QCOMPARE(ProjectStore::Search_Open_Conf(listed, ProjectStore::activeName(s.shell)), 0);
     QCOMPARE(s.shell.ProjectName, name);
     QVERIFY(QFileInfo(s.shell.ProjectDir + QStringLiteral("/bin")).isDir());
+}
+
+// A created configuration holds bin/ alone until a step saves a document:
+// brevant-cli compile takes it (the images of the defaults), the commands
+// that read documents do not. Once any one document is there it is a
+// configuration like any other.
+void TestProject::newConfigurationUntilAStepIsSaved()
+{
+    for (const char *document : {"ParGen.xml", "S7_Protocol.xml", "SNMP_Trap.xml"}) {
+        Store s;
+        QCOMPARE(ProjectStore::createConfiguration(s.shell, QStringLiteral("Plant")), 0);
+        const QString dir = s.shell.ProjectDir;
+        QVERIFY(ProjectStore::isNewConfiguration(dir));
+        QVERIFY(!ProjectStore::holdsConfigurationDocument(dir));
+        writeFileBytes(QDir(dir).filePath(QLatin1String(document)), "<x/>");
+        QVERIFY2(ProjectStore::holdsConfigurationDocument(dir), document);
+        QVERIFY2(!ProjectStore::isNewConfiguration(dir), document);
+    }
+    // A folder without bin/ and without documents is neither.
+    QTemporaryDir other;
+    QVERIFY(!ProjectStore::isNewConfiguration(other.path()));
+    QVERIFY(!ProjectStore::holdsConfigurationDocument(other.path()));
 }
 
 void TestProject::loadExistingConfiguration()

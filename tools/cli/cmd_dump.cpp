@@ -12,9 +12,12 @@
 #include <QJsonDocument>
 #include <QTextStream>
 
-// brevant-cli dump FILE: prints a bank1.bin (2048 bytes) or bank2.bin (53248
-// bytes) as JSON. A file of another size is refused; a parameter image with a
-// wrong checksum is still printed ("ChecksumValid": false) and exits with 1.
+// brevant-cli dump FILE [--show-secrets]: prints a bank1.bin (2048 bytes) or
+// bank2.bin (53248 bytes) as JSON. A file of another size is refused; a
+// parameter image with a wrong checksum is still printed ("ChecksumValid":
+// false) and exits with 1. The SNMPv3 keys and the community names are
+// masked unless --show-secrets asks for them: a dump is pasted into reports
+// and logs, and those keys open the device.
 namespace {
 
 BrevantError wrongSize(const QString &path, qint64 size)
@@ -45,13 +48,15 @@ int cmdDump(const CliCall &call)
     // One byte past the larger size: a file that grew since is refused too.
     const QByteArray bytes = file.read(AccessImage::Size + 1);
 
+    const DumpSecrets secrets
+        = call.isSet("show-secrets") ? DumpSecrets::Shown : DumpSecrets::Masked;
     QJsonObject json;
     bool valid = true;
     if (bytes.size() == ParameterBlock::Size) {
-        json = decodeParameterImage(bytes);
+        json = decodeParameterImage(bytes, secrets);
         valid = json.value(QStringLiteral("ChecksumValid")).toBool();
     } else if (bytes.size() == AccessImage::Size) {
-        json = decodeAccessImage(bytes);
+        json = decodeAccessImage(bytes, secrets);
     } else {
         throw wrongSize(path, bytes.size());
     }

@@ -1,4 +1,5 @@
 #include "CliCommands.h"
+#include "CliOutput.h"
 
 #include "base/DocumentFiles.h"
 #include "lang/TextTable.h"
@@ -7,7 +8,6 @@
 #include "snmp/MibStrict.h"
 #include "snmp/USNMP_MIB.h"
 
-#include <QFile>
 #include <QTextStream>
 
 // brevant-cli mib PROJECT_DIR OUT_FILE [--report] [--strict]: writes the SNMP MIB
@@ -34,11 +34,8 @@ int cmdMib(const CliCall &call)
             err << line << '\n';
         err.flush();
     }
-    if (target == QLatin1String("-")) {
-        // "-" is standard output, for pipes.
-        QFile out;
-        if (!out.open(stdout, QIODevice::WriteOnly) || !writeAndFlush(out, module))
-            throw cannotBeWritten(QStringLiteral("standard output"), out.errorString());
+    if (isStandardOutput(target)) {
+        writeCliOutput(target, module);
         return 0;
     }
     if (report) {
@@ -50,6 +47,6 @@ int cmdMib(const CliCall &call)
             err << displayPath(target) << ": no earlier MIB module to compare\n";
         }
     }
-    saveFileAtomically(target, module, WriteTarget::UserChoice);
+    writeCliOutput(target, module);
     return 0;
 }

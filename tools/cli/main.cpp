@@ -7,6 +7,7 @@
 
 #include "base/BrevantError.h"
 #include "base/DocumentFiles.h"
+#include "project/ProjectStore.h"
 #include "shell/Shell.h"
 
 #include <QCommandLineParser>
@@ -19,12 +20,23 @@
 
 namespace {
 
+// What an argument names, and so what main() checks before the command runs.
+enum class Names {
+    Text,          // a word (a list name): the command checks it
+    File,          // a file to read or write: the name must not be empty
+    Folder,        // an existing folder
+    Configuration, // a folder holding at least one of the three documents
+    // A configuration folder, or a new configuration's (bin/ and no
+    // document yet), whose images are the defaults'.
+    ConfigurationOrNew,
+};
+
 struct Argument
 {
     const char *name;
     const char *description;
     bool optional = false;
-    bool folder = false; // must name an existing folder
+    Names names = Names::File;
 };
 
 // A switch of one command ("--report"): an option of the parser, listed in
@@ -49,9 +61,19 @@ const std::vector<Command> &commands()
 {
     static const Argument projectDir{
         "PROJECT_DIR", "The configuration folder (ParGen.xml, S7_Protocol.xml, SNMP_Trap.xml).",
-        false, true};
+        false, Names::Configuration};
+    // Compile also takes a new configuration, which holds only bin/ until a
+    // step is saved: the Update Device step compiles the defaults there too.
+    static const Argument compileDir{
+        "PROJECT_DIR", "The configuration folder (ParGen.xml, S7_Protocol.xml, SNMP_Trap.xml).",
+        false, Names::ConfigurationOrNew};
+    // Import may fill a new configuration's first list.
+    static const Argument importDir{
+        "PROJECT_DIR", "The configuration folder (ParGen.xml, S7_Protocol.xml, SNMP_Trap.xml).",
+        false, Names::Folder};
     static const Argument list{"LIST",
-                               "The access list: s7-read, s7-write, snmp-read or snmp-write."};
+                               "The access list: s7-read, s7-write, snmp-read or snmp-write.",
+                               false, Names::Text};
     static const std::vector<Command> table = {
         {"texts", "print the text table as a language file",
          "Prints the text table as a language file (UTF-8): the built-in English texts, or\n"
@@ -62,7 +84,7 @@ const std::vector<Command> &commands()
         {"compile", "write PROJECT_DIR/bin/bank1.bin and bank2.bin",
          "Compiles the configuration into PROJECT_DIR/bin/bank1.bin and bank2.bin, exactly\n"
          "as the Update Device step does. On an error neither file changes.",
-         {projectDir},
+         {compileDir},
          cmdCompile},
         {"check", "run the editors' checks on the three documents",
          "Runs the editors' checks on ParGen.xml, S7_Protocol.xml and SNMP_Trap.xml and\n"
@@ -89,21 +111,26 @@ const std::vector<Command> &commands()
           {"strict", "Exit with 2 when there are warnings."}}},
         {"dump", "decode bank1.bin or bank2.bin to JSON",
          "Shows what bank1.bin or bank2.bin holds, as JSON. Exits with 1 when the\n"
-         "checksum of a bank1.bin is wrong.",
+         "checksum of a bank1.bin is wrong. The SNMPv3 keys and the community names\n"
+         "show as ******** (empty ones stay empty) unless --show-secrets is given.",
          {{"FILE", "A bank1.bin (2048 bytes) or bank2.bin (53248 bytes)."}},
-         cmdDump},
+         cmdDump,
+         {{"show-secrets", "Print the SNMPv3 keys and the community names as the image "
+                           "holds them."}}},
         {"export", "write one access list as CSV",
          "Writes one access list of the configuration as CSV (UTF-8 with BOM, comma\n"
          "separated, a header row of the document's attribute names), the file the\n"
          "editors' Export CSV writes.",
-         {projectDir, list, {"OUT_CSV", "The CSV file to write; an earlier file is replaced."}},
+         {projectDir, list,
+          {"OUT_CSV", "The CSV file to write; an earlier file is replaced. \"-\" writes to "
+                      "standard output."}},
          cmdExport},
         {"import", "replace one access list with a CSV file",
          "Replaces one access list of the configuration with the rows of a CSV file (comma\n"
          "or semicolon separated, columns matched by header name), runs the editor's\n"
          "checks and writes the document only when they pass; otherwise exits with 1\n"
          "and the first check message.",
-         {projectDir, list, {"IN_CSV", "The CSV file to read."}},
+         {importDir, list, {"IN_CSV", "The CSV file to read."}},
          cmdImport},
     };
     return table;
@@ -191,6 +218,36 @@ QString commandHelp(const Command &c, const QList<QCommandLineOption> &options)
     return parser.helpText();
 }
 
+// Why arg cannot stand for argument, or an empty text when it can.
+QString argumentFault(const Argument &argument, const QString &arg)
+{
+    // An empty name is no file and no folder (it would mean the current
+    // one), and Qt would warn on stderr before the command's own line.
+    const QString shown = arg.isEmpty() ? QStringLiteral("\"\"") : displayPath(arg);
+    switch (argument.names) {
+    case Names::Text:
+        return QString();
+    case Names::File:
+        return arg.isEmpty() ? QStringLiteral("%1: not a file name").arg(shown) : QString();
+    case Names::Folder:
+    case Names::Configuration:
+    case Names::ConfigurationOrNew:
+        break;
+    }
+    if (arg.isEmpty() || !QFileInfo(arg).isDir())
+        return QStringLiteral("%1: not a folder").arg(shown);
+    // A folder without any document is most likely a wrong path: checking,
+    // mapping or exporting it would show the defaults as if they were the
+    // user's, and compiling it would put a bin/ folder where none belongs.
+    if ((argument.names == Names::Configuration
+         && !ProjectStore::holdsConfigurationDocument(arg))
+        || (argument.names == Names::ConfigurationOrNew
+            && !ProjectStore::holdsConfigurationDocument(arg)
+            && !ProjectStore::isNewConfiguration(arg)))
+        return QStringLiteral("%1: not a configuration folder").arg(shown);
+    return QString();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -250,12 +307,9 @@ int main(int argc, char *argv[])
     if (args.size() < required || args.size() > qsizetype(command->arguments.size()))
         return fail(command, QStringLiteral("usage: brevant-cli ") + usageOf(*command));
     for (qsizetype i = 0; i < args.size(); ++i) {
-        // An empty name is no folder (it would mean the current one).
-        if (command->arguments[std::size_t(i)].folder
-            && (args.at(i).isEmpty() || !QFileInfo(args.at(i)).isDir()))
-            return fail(command, QStringLiteral("%1: not a folder")
-                                     .arg(args.at(i).isEmpty() ? QStringLiteral("\"\"")
-                                                               : displayPath(args.at(i))));
+        if (const QString fault = argumentFault(command->arguments[std::size_t(i)], args.at(i));
+            !fault.isEmpty())
+            return fail(command, fault);
     }
 
     // The first switch given that belongs to another command is refused.
