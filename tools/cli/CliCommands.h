@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QStringList>
 
 // One run of a command as main() hands it over: the command's arguments in
@@ -10,8 +11,12 @@ struct CliCall
 {
     QStringList args;
     QStringList switches; // switch names without dashes ("json")
+    // The values of switches that take one, in the order given ("device" ->
+    // {"10.0.0.7", "10.0.0.8"}).
+    QMap<QString, QStringList> values;
 
     bool isSet(const char *name) const { return switches.contains(QLatin1String(name)); }
+    QStringList valuesOf(const char *name) const { return values.value(QLatin1String(name)); }
 };
 
 // The commands of brevant-cli. main() has already checked the number of
@@ -27,3 +32,4 @@ int cmdDump(const CliCall &call);
 int cmdMap(const CliCall &call);
 int cmdExport(const CliCall &call);
 int cmdImport(const CliCall &call);
+int cmdUpdate(const CliCall &call);

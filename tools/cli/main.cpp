@@ -29,10 +29,13 @@ struct Argument
 
 // A switch of one command ("--report"): an option of the parser, listed in
 // the command's help; run() learns from CliCall::isSet whether it was given.
+// A switch with a value name takes a value ("--port P"), which run() reads
+// from CliCall::values, once per time it was given.
 struct Flag
 {
     const char *name;
     const char *description;
+    const char *valueName = nullptr;
 };
 
 struct Command
@@ -105,6 +108,28 @@ const std::vector<Command> &commands()
          "and the first check message.",
          {projectDir, list, {"IN_CSV", "The CSV file to read."}},
          cmdImport},
+        {"update", "send the configuration and firmware to devices over TFTP",
+         "Compiles the configuration into PROJECT_DIR/bin/bank1.bin and bank2.bin as the\n"
+         "Update Device step does, then sends the firmware and/or the two images to each\n"
+         "device over TFTP, as Ethernet_Update does, reading them back to compare unless\n"
+         "--no-read-back. Devices are updated N at a time; one that fails never stops the\n"
+         "others. On a terminal a line per device shows its progress; otherwise each\n"
+         "device's log lines are printed, led by the device. A summary table ends the run.\n"
+         "Exits with 0 when every device was updated, 2 when any was not, and 1 when\n"
+         "nothing was sent (a wrong call, a configuration that does not compile, a\n"
+         "firmware file that cannot be read). BREVANT_TFTP_TIMING=\"RETRANSMIT_MS,RETRIES,\n"
+         "LIMIT_MS\" replaces the transfers' time-outs (1000,5,60000).",
+         {projectDir},
+         cmdUpdate,
+         {{"device", "A device to update: a dotted IPv4 address (ADDR), or ADDR:PORT for a "
+                     "TFTP port of its own. Give it once per device.", "ADDR"},
+          {"port", "The TFTP port of the devices without one of their own (default 2008).",
+           "P"},
+          {"firmware", "The firmware file to send instead of MASTER/Der40913.sim beside this "
+                       "program.", "FILE"},
+          {"what", "What to send: firmware, configuration or both (the default).", "WHAT"},
+          {"no-read-back", "Do not read the sent data back to compare them."},
+          {"parallel", "How many devices are updated at once, 1 to 64 (default 4).", "N"}}},
     };
     return table;
 }
@@ -180,7 +205,8 @@ QString commandHelp(const Command &c, const QList<QCommandLineOption> &options)
     parser.setApplicationDescription(QLatin1String(c.description));
     parser.addOptions(options);
     for (const Flag &f : c.flags)
-        parser.addOption(QCommandLineOption(QLatin1String(f.name), QLatin1String(f.description)));
+        parser.addOption(QCommandLineOption(QLatin1String(f.name), QLatin1String(f.description),
+                                            QLatin1String(f.valueName)));
     // Named in the usage line only, not listed among the arguments.
     parser.addPositionalArgument(QString(), QString(), QLatin1String(c.name));
     for (const Argument &a : c.arguments) {
@@ -216,6 +242,8 @@ int main(int argc, char *argv[])
             if (switches.count(name))
                 continue;
             QCommandLineOption option(name);
+            if (f.valueName)
+                option.setValueName(QLatin1String(f.valueName));
             option.setFlags(QCommandLineOption::HiddenFromHelp);
             parser.addOption(option);
             switches.emplace(name, option);
@@ -264,10 +292,13 @@ int main(int argc, char *argv[])
             return fail(command, QStringLiteral("unknown option --%1; see brevant-cli %2 --help")
                                      .arg(given, QLatin1String(command->name)));
     }
-    CliCall call{args, {}};
+    CliCall call{args, {}, {}};
     for (const Flag &f : command->flags) {
-        if (parser.isSet(switches.at(QLatin1String(f.name))))
+        const QCommandLineOption &option = switches.at(QLatin1String(f.name));
+        if (parser.isSet(option))
             call.switches << QLatin1String(f.name);
+        if (f.valueName && parser.isSet(option))
+            call.values.insert(QLatin1String(f.name), parser.values(option));
     }
 
     try {
