@@ -419,6 +419,10 @@ void TestCli::switches_data()
     QTest::newRow("another command's switch")
         << QStringList{"mib", "@PLANT@", "-", "--json"} << 1 << "none";
     QTest::newRow("switch with a value") << map + QStringList{"@PLANT@", "--json=yes"} << 1 << "none";
+    QTest::newRow("another command's switch with its value")
+        << map + QStringList{"@PLANT@", "--device", "127.0.0.1"} << 1 << "none";
+    QTest::newRow("a value switch without its value")
+        << map + QStringList{"@PLANT@", "--timeout"} << 1 << "none";
     QTest::newRow("single dash") << map + QStringList{"@PLANT@", "-json"} << 1 << "none";
 }
 
@@ -650,12 +654,25 @@ void TestCli::help_data()
         << QStringList{"map", "--help"}
         << QStringList{"  --json      Print the warnings", "  --strict    Exit with 2"}
         << QStringList{"--report"};
+    // Switches that take a value show it; each command lists only its own.
+    QTest::newRow("update --help: switches")
+        << QStringList{"update", "--help"}
+        << QStringList{"update PROJECT_DIR", "--device <ADDR>", "--port <P>",
+                       "--firmware <FILE>", "--what <WHAT>", "--no-read-back",
+                       "--parallel <N>"}
+        << QStringList{"--json", "--timeout", "--address"};
+    QTest::newRow("device-check --help: switches")
+        << QStringList{"device-check", "--help"}
+        << QStringList{"device-check PROJECT_DIR", "--address <A>", "--port <P>", "--json",
+                       "--timeout <MS>"}
+        << QStringList{"--device", "--parallel", "--strict"};
     QTest::newRow("compile --help: no switches")
         << QStringList{"compile", "--help"} << QStringList{"--version"}
         << QStringList{"--json", "--strict", "--report"};
     QTest::newRow("--help: no switches")
-        << QStringList{"--help"} << QStringList{"--version"}
-        << QStringList{"--json", "--strict", "--report"};
+        << QStringList{"--help"} << QStringList{"--version", "update PROJECT_DIR",
+                                                "device-check PROJECT_DIR"}
+        << QStringList{"--json", "--strict", "--report", "--device", "--timeout"};
 }
 
 // Help goes to stdout with exit 0 and runs nothing.

@@ -39,31 +39,9 @@ constexpr int kDefaultParallel = 4;
 constexpr int kMaxParallel = 64;
 constexpr int kRedrawMs = 100;
 
-// The last value given for a switch, or an empty text.
-QString lastValue(const CliCall &call, const char *name)
-{
-    const QStringList values = call.valuesOf(name);
-    return values.isEmpty() ? QString() : values.last();
-}
-
-int numberIn(const CliCall &call, const char *name, int low, int high, int fallback)
-{
-    const QString text = lastValue(call, name);
-    if (text.isEmpty())
-        return fallback;
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    if (!ok || value < low || value > high || text.startsWith(QLatin1Char('+')))
-        throw BrevantError(QStringLiteral("--%1 \"%2\" is not a number from %3 to %4")
-                               .arg(QLatin1String(name), text)
-                               .arg(low)
-                               .arg(high));
-    return value;
-}
-
 EthernetUpdate::UpdateOption optionFrom(const CliCall &call)
 {
-    const QString what = lastValue(call, "what");
+    const QString what = call.value("what");
     if (what.isEmpty() || what == QLatin1String("both"))
         return EthernetUpdate::UpdateOption::FirmwareAndConfiguration;
     if (what == QLatin1String("firmware"))
@@ -312,8 +290,8 @@ int cmdUpdate(const CliCall &call)
         seen.insert(device->text());
         addresses << *device;
     }
-    const int port = numberIn(call, "port", 1, 65535, 0);
-    const int parallel = numberIn(call, "parallel", 1, kMaxParallel, kDefaultParallel);
+    const int port = call.number("port", 1, 65535, 0);
+    const int parallel = call.number("parallel", 1, kMaxParallel, kDefaultParallel);
     const EthernetUpdate::UpdateOption option = optionFrom(call);
     const bool firmware = option != EthernetUpdate::UpdateOption::Configuration;
 
@@ -331,7 +309,7 @@ int cmdUpdate(const CliCall &call)
     request.masterDir = QDir(QCoreApplication::applicationDirPath())
                             .filePath(QStringLiteral("MASTER"));
     request.projectDir = projectDir;
-    request.firmwareFile = lastValue(call, "firmware");
+    request.firmwareFile = call.value("firmware");
     if (firmware) {
         // Checked before anything is compiled or sent, once for all devices.
         const QString file = request.firmwareFile.isEmpty()

@@ -130,6 +130,24 @@ const std::vector<Command> &commands()
           {"what", "What to send: firmware, configuration or both (the default).", "WHAT"},
           {"no-read-back", "Do not read the sent data back to compare them."},
           {"parallel", "How many devices are updated at once, 1 to 64 (default 4).", "N"}}},
+        {"device-check", "ask the converter's SNMP agent whether it answers as configured",
+         "Asks the converter's SNMP agent (the SNMP agent address of ParGen.xml, or\n"
+         "--address) for sysDescr.0, sysContact.0, sysName.0, sysLocation.0 and every\n"
+         "object of the configuration's MIB at OID.0, with each SNMP version the\n"
+         "configuration enables: v1 and v2c with each community of the enabled rows, v3\n"
+         "with the user and keys of ParGen.xml. Only reads (GET), never writes. Prints per\n"
+         "object its answer or, when it does not answer as configured, why; warns when\n"
+         "sysName, sysContact or sysLocation differ from Name of Station, Contact and\n"
+         "Location. Communities and keys are never printed. Exits with 0 when every object\n"
+         "answered as configured, 3 when any did not, and 1 for a wrong call or a\n"
+         "configuration that cannot be read.",
+         {projectDir},
+         cmdDeviceCheck,
+         {{"address", "The agent's dotted IPv4 address instead of the one in ParGen.xml.", "A"},
+          {"port", "The agent's UDP port (default 161).", "P"},
+          {"json", "Print the report as JSON."},
+          {"timeout", "The time limit of each request in milliseconds, 100 to 60000 (default "
+                      "2000); the request is sent twice within it.", "MS"}}},
     };
     return table;
 }
