@@ -689,7 +689,13 @@ private:
                        m_texts.named("device.cause.error", {QStringLiteral("no value")}));
                 continue;
             }
-            judge(i, v);
+            if (toOid(m_query.objects.at(i).oid)
+                != std::vector<oid>(v->name, v->name + v->name_length)) {
+                finish(i, DeviceCheckResult::Status::Failed,
+                       m_texts.named("device.cause.error", {QStringLiteral("another object")}));
+            } else {
+                judge(i, v);
+            }
             v = v->next_variable;
         }
     }

@@ -659,13 +659,13 @@ void TestCli::help_data()
         << QStringList{"update", "--help"}
         << QStringList{"update PROJECT_DIR", "--device <ADDR>", "--port <P>",
                        "--firmware <FILE>", "--what <WHAT>", "--no-read-back",
-                       "--parallel <N>"}
-        << QStringList{"--json", "--timeout", "--address"};
+                       "--parallel <N>", "--check", "--snmp-port <P>", "--timeout <MS>"}
+        << QStringList{"--json", "--address"};
     QTest::newRow("device-check --help: switches")
         << QStringList{"device-check", "--help"}
         << QStringList{"device-check PROJECT_DIR", "--address <A>", "--port <P>", "--json",
                        "--timeout <MS>"}
-        << QStringList{"--device", "--parallel", "--strict"};
+        << QStringList{"--device", "--parallel", "--strict", "--snmp-port"};
     QTest::newRow("compile --help: no switches")
         << QStringList{"compile", "--help"} << QStringList{"--version"}
         << QStringList{"--json", "--strict", "--report"};

@@ -3,9 +3,11 @@
 // 127.0.0.1, or a port where nothing listens.
 
 #include "CliRunner.h"
+#include "SnmpAgent.h"
 #include "TestFiles.h"
 #include "TftpServer.h"
 
+#include "update/DeviceCheck.h"
 #include "update/UpdateBatch.h"
 
 #include <QDir>
@@ -84,6 +86,8 @@ private slots:
     void deviceAddresses();
     void rollout_data();
     void rollout();
+    void rolloutWithCheck_data();
+    void rolloutWithCheck();
     void wrongCalls_data();
     void wrongCalls();
 };
@@ -236,6 +240,92 @@ void TestRollout::rollout()
     }
 }
 
+void TestRollout::rolloutWithCheck_data()
+{
+    QTest::addColumn<QStringList>("devices"); // "server" or "absent"
+    QTest::addColumn<QString>("agentName");   // sysName of the SNMP agent
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("summaryLine");
+    QTest::addColumn<QStringList>("checks"); // the Check cell of each device
+
+    const QString all = QStringLiteral("12 of 12 answers as configured");
+    QTest::newRow("updated and as configured")
+        << QStringList{"server", "server"} << "station7" << 0
+        << "2 of 2 devices updated, 2 answering as configured." << QStringList{all, all};
+    QTest::newRow("one absent: not checked")
+        << QStringList{"absent", "server"} << "station7" << 2
+        << "1 of 2 devices updated, 1 answering as configured." << QStringList{"-", all};
+    QTest::newRow("updated, but sysName differs")
+        << QStringList{"server"} << "elsewhere" << 3
+        << "1 of 1 device updated, 0 answering as configured."
+        << QStringList{"10 of 12 answers as configured"};
+}
+
+// --check asks each updated device's SNMP agent whether it answers as the
+// configuration says; a device that was not updated is not asked.
+void TestRollout::rolloutWithCheck()
+{
+    QFETCH(QStringList, devices);
+    QFETCH(QString, agentName);
+    QFETCH(int, exitCode);
+    QFETCH(QString, summaryLine);
+    QFETCH(QStringList, checks);
+    REQUIRE_TFTPD();
+    REQUIRE_SNMPD();
+
+    QTemporaryDir project;
+    QVERIFY(project.isValid());
+    copyConfiguration(project.path());
+    // The agent of a converter that loaded the full configuration: v2c with
+    // the communities of its rows, v3 with its user, one read and one write
+    // object.
+    SnmpAgent::Setup setup;
+    setup.communities = QStringList{"public", "private"};
+    setup.user = QStringLiteral("admin");
+    setup.authKey = QStringLiteral("authpass1");
+    setup.privKey = QStringLiteral("privpass1");
+    setup.sysName = agentName;
+    setup.sysContact = QStringLiteral("ops");
+    setup.sysLocation = QStringLiteral("hall 3");
+    setup.objects.insert(deviceObjectOid(false, 1) + ".0", {"integer", "3"});
+    setup.objects.insert(deviceObjectOid(true, 1) + ".0", {"integer", "4"});
+    SnmpAgent agent;
+    const quint16 snmpPort = agent.startOnFreePort(setup);
+    QVERIFY2(snmpPort != 0, qPrintable("snmpd did not start: " + agent.log()));
+
+    std::vector<std::unique_ptr<TftpServer>> servers;
+    QStringList args{project.path(), "--what", "configuration", "--check", "--snmp-port",
+                     QString::number(snmpPort), "--timeout", "1000"};
+    QStringList labels;
+    for (const QString &kind : devices) {
+        servers.push_back(std::make_unique<TftpServer>());
+        const quint16 port = kind == QLatin1String("absent") ? freeUdpPort()
+                                                             : servers.back()->startOnFreePort();
+        QVERIFY2(port != 0, "in.tftpd did not start");
+        labels << QStringLiteral("127.0.0.1:%1").arg(port);
+        args << QStringLiteral("--device") << labels.last();
+    }
+
+    const CliResult r = runUpdate(args);
+    const QString out = QString::fromUtf8(r.out);
+    QVERIFY2(r.exitCode == exitCode, qPrintable(out + QString::fromUtf8(r.err)));
+    QVERIFY2(r.err.isEmpty(), r.err.constData());
+    QVERIFY2(out.contains(summaryLine), qPrintable(out));
+    for (qsizetype i = 0; i < devices.size(); ++i) {
+        const QString row = summaryRow(out, labels.at(i));
+        QVERIFY2(row.contains(QStringLiteral("  ") + checks.at(i) + QStringLiteral("  ")),
+                 qPrintable(row));
+    }
+    if (exitCode == 3) {
+        // What differs is named, after the summary, led by the device.
+        QVERIFY2(out.contains(labels.first() + QStringLiteral(": v2c, community of read row 1: "
+                                                              "sysName.0")),
+                 qPrintable(out));
+        QVERIFY2(out.contains(QStringLiteral("warning: sysName.0 answers \"elsewhere\"")),
+                 qPrintable(out));
+    }
+}
+
 void TestRollout::wrongCalls_data()
 {
     QTest::addColumn<QStringList>("args");
@@ -260,6 +350,13 @@ void TestRollout::wrongCalls_data()
     QTest::newRow("unknown part")
         << QStringList{"--device", dev, "--what", "everything"}
         << "--what \"everything\" is not firmware, configuration or both";
+    QTest::newRow("check without an SNMP version")
+        << QStringList{"--device", dev, "--check", "--what", "configuration", "--parallel", "2",
+                       "@NOSNMP@"}
+        << "ParGen.xml enables no SNMP version";
+    QTest::newRow("check time limit too short")
+        << QStringList{"--device", dev, "--check", "--timeout", "10"} + configuration
+        << "--timeout \"10\" is not a number from 100 to 60000";
     QTest::newRow("firmware missing")
         << QStringList{"--device", dev, "--firmware", "@DIR@/none.sim"}
         << "none.sim: cannot be read";
@@ -275,8 +372,14 @@ void TestRollout::wrongCalls()
     QVERIFY(project.isValid());
     copyConfiguration(project.path());
     QStringList all{project.path()};
-    for (const QString &a : std::as_const(args))
+    for (const QString &a : std::as_const(args)) {
+        if (a == QLatin1String("@NOSNMP@")) {
+            // A configuration whose agent answers no version at all.
+            writeFileBytes(project.filePath("ParGen.xml"), "<Par_Gen/>");
+            continue;
+        }
         all << QString(a).replace(QStringLiteral("@DIR@"), project.path());
+    }
     const CliResult r = runUpdate(all);
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.out.isEmpty(), r.out.constData());

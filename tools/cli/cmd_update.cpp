@@ -1,9 +1,12 @@
 #include "CliCommands.h"
+#include "DeviceCheckOutput.h"
 
 #include "base/BrevantError.h"
 #include "base/DocumentFiles.h"
 #include "image/USaveBincc.h"
+#include "lang/TextTable.h"
 #include "project/ProjectStore.h"
+#include "update/DeviceCheck.h"
 #include "update/EthernetUpdateFile.h"
 #include "update/UpdateBatch.h"
 #include "update/UpdateRunner.h"
@@ -17,6 +20,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <vector>
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -29,9 +33,12 @@
 // the configuration once, as the Update Device step does, then sends the
 // firmware and/or the images to every device through the updater's engine
 // (UpdateBatch over UpdateRunner), a few devices at a time, and prints a
-// summary. Exit code 0 when every device was updated, 2 when any was not, 1
-// when nothing was sent (a wrong call, a configuration that does not
-// compile, a firmware file that cannot be read).
+// summary. With --check each device that was updated is then asked over SNMP
+// whether it answers as configured (the device check). Exit code 0 when every
+// device was updated (and checked), 2 when any was not updated, 3 when all
+// were but a check found objects missing or different, 1 when nothing was
+// sent (a wrong call, a configuration that does not compile or gives the
+// check nothing to ask, a firmware file that cannot be read).
 
 namespace {
 
@@ -88,6 +95,13 @@ struct DeviceState
     qint64 elapsedMs = 0;
 
     bool succeeded() const { return transferred && checkOk; }
+    // The result as the summary and the progress line show it.
+    QString result() const
+    {
+        if (!transferred)
+            return QStringLiteral("FAILED");
+        return checkOk ? QStringLiteral("ok") : QStringLiteral("different");
+    }
 };
 
 // Shows the batch on stdout: on a terminal one line per device, redrawn in
@@ -191,7 +205,7 @@ private:
             state = QStringLiteral("checking");
             break;
         case DeviceState::Phase::Done:
-            state = s.succeeded() ? QStringLiteral("done") : QStringLiteral("FAILED");
+            state = s.result();
             break;
         }
         QString detail = s.lastLog;
@@ -240,12 +254,12 @@ void printSummary(const QList<UpdateBatch::Device> &devices, const QList<DeviceS
     header << QStringLiteral("Message");
     rows << header;
     int updated = 0;
+    int asConfigured = 0;
     for (int i = 0; i < devices.size(); ++i) {
         const DeviceState &s = states.at(i);
-        if (s.succeeded())
-            ++updated;
-        QStringList row{devices.at(i).label,
-                        s.succeeded() ? QStringLiteral("ok") : QStringLiteral("FAILED"),
+        updated += s.transferred ? 1 : 0;
+        asConfigured += s.transferred && s.checked && s.checkOk ? 1 : 0;
+        QStringList row{devices.at(i).label, s.result(),
                         QString::number(double(s.elapsedMs) / 1000.0, 'f', 1)};
         if (withCheck)
             row << (s.checked ? s.checkSummary : QStringLiteral("-"));
@@ -265,7 +279,10 @@ void printSummary(const QList<UpdateBatch::Device> &devices, const QList<DeviceS
         out << text << '\n';
     }
     out << updated << " of " << devices.size() << (devices.size() == 1 ? " device" : " devices")
-        << " updated.\n";
+        << " updated";
+    if (withCheck)
+        out << ", " << asConfigured << " answering as configured";
+    out << ".\n";
 }
 
 } // namespace
@@ -321,6 +338,23 @@ int cmdUpdate(const CliCall &call)
                 QStringLiteral("%1: cannot be read: %2").arg(displayPath(file), reason));
     }
 
+    // What the check asks each device, decided before anything is sent: a
+    // configuration that gives it nothing to ask stops the run here.
+    const TextTable texts;
+    const bool check = call.isSet("check");
+    std::vector<DeviceCheckPlan> checkPlans;
+    if (check) {
+        initDeviceCheckLibrary();
+        DeviceCheckOptions options;
+        options.port = quint16(call.number("snmp-port", 1, 65535, 161));
+        options.timeoutMs = call.number("timeout", DeviceCheckMinTimeoutMs,
+                                        DeviceCheckMaxTimeoutMs, options.timeoutMs);
+        for (const DeviceAddress &address : std::as_const(addresses)) {
+            options.address = address.address;
+            checkPlans.push_back(planDeviceCheck(projectDir, options, texts));
+        }
+    }
+
     // Compiled once, as the Update Device step does, for every device.
     const ProjectStore::DocumentPaths paths = ProjectStore::documentPaths(projectDir);
     ImageCompiler compiler;
@@ -343,15 +377,35 @@ int cmdUpdate(const CliCall &call)
     }
 
     UpdateBatch batch(devices, parallel, timing);
+    // Written by each device's worker thread at its own index only.
+    std::vector<DeviceCheckReport> reports(std::size_t(devices.size()));
+    if (check) {
+        batch.setFollowUp([&checkPlans, &reports, &texts](int device) {
+            const std::size_t i = std::size_t(device);
+            reports[i] = runDeviceCheck(checkPlans[i], texts);
+            return UpdateBatch::FollowUp{reports[i].allAsConfigured(),
+                                         deviceCheckSummary(reports[i], texts)};
+        });
+    }
     QList<DeviceState> states(devices.size());
     RolloutView view(batch, states, stdoutIsTerminal());
     batch.run();
     view.finish();
-    printSummary(devices, states, false);
+    printSummary(devices, states, check);
 
-    for (const DeviceState &s : std::as_const(states)) {
-        if (!s.succeeded())
-            return 2;
+    // What the checks found, device by device.
+    QTextStream out(stdout);
+    bool transferred = true;
+    bool asConfigured = true;
+    for (qsizetype i = 0; i < states.size(); ++i) {
+        transferred = transferred && states.at(i).transferred;
+        if (states.at(i).checked && !states.at(i).checkOk) {
+            asConfigured = false;
+            out << deviceCheckText(reports[std::size_t(i)], texts, true,
+                                   devices.at(i).label + QStringLiteral(": "));
+        }
     }
-    return 0;
+    if (!transferred)
+        return 2;
+    return asConfigured ? 0 : 3;
 }

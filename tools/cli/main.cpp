@@ -115,10 +115,12 @@ const std::vector<Command> &commands()
          "--no-read-back. Devices are updated N at a time; one that fails never stops the\n"
          "others. On a terminal a line per device shows its progress; otherwise each\n"
          "device's log lines are printed, led by the device. A summary table ends the run.\n"
-         "Exits with 0 when every device was updated, 2 when any was not, and 1 when\n"
-         "nothing was sent (a wrong call, a configuration that does not compile, a\n"
-         "firmware file that cannot be read). BREVANT_TFTP_TIMING=\"RETRANSMIT_MS,RETRIES,\n"
-         "LIMIT_MS\" replaces the transfers' time-outs (1000,5,60000).",
+         "Exits with 0 when every device was updated (and, with --check, answers as\n"
+         "configured), 2 when any was not updated, 3 when all were but a check found\n"
+         "objects missing or different, and 1 when nothing was sent (a wrong call, a\n"
+         "configuration that does not compile, a firmware file that cannot be read).\n"
+         "BREVANT_TFTP_TIMING=\"RETRANSMIT_MS,RETRIES,LIMIT_MS\" replaces the transfers'\n"
+         "time-outs (1000,5,60000).",
          {projectDir},
          cmdUpdate,
          {{"device", "A device to update: a dotted IPv4 address (ADDR), or ADDR:PORT for a "
@@ -129,7 +131,13 @@ const std::vector<Command> &commands()
                        "program.", "FILE"},
           {"what", "What to send: firmware, configuration or both (the default).", "WHAT"},
           {"no-read-back", "Do not read the sent data back to compare them."},
-          {"parallel", "How many devices are updated at once, 1 to 64 (default 4).", "N"}}},
+          {"parallel", "How many devices are updated at once, 1 to 64 (default 4).", "N"},
+          {"check", "After a device was updated, run device-check against it: its SNMP agent "
+                    "at the device's address (port --snmp-port) must answer as configured."},
+          {"snmp-port", "The UDP port of the devices' SNMP agents for --check (default 161).",
+           "P"},
+          {"timeout", "The time limit of each SNMP request of --check in milliseconds, 100 to "
+                      "60000 (default 2000).", "MS"}}},
         {"device-check", "ask the converter's SNMP agent whether it answers as configured",
          "Asks the converter's SNMP agent (the SNMP agent address of ParGen.xml, or\n"
          "--address) for sysDescr.0, sysContact.0, sysName.0, sysLocation.0 and every\n"
