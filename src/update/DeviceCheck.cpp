@@ -414,6 +414,28 @@ QString valueText(const netsnmp_variable_list *v)
     return text;
 }
 
+// The room for the objects of one request: an Ethernet frame's UDP payload
+// (1472 bytes) less the message and PDU headers with a v3 security header.
+constexpr int kRequestVarbindBytes = 1300;
+
+// The bytes one object takes in a GET request (BER): the sequence, the
+// identifier and an empty value.
+int encodedVarbindSize(const QString &dotted)
+{
+    const std::vector<oid> name = toOid(dotted);
+    int content = 1; // the first two arcs in one byte
+    for (std::size_t i = 2; i < name.size(); ++i) {
+        oid value = name[i];
+        do {
+            ++content;
+            value >>= 7;
+        } while (value != 0);
+    }
+    const int identifier = 2 + content;
+    const int empty = 2;
+    return 2 + identifier + empty;
+}
+
 class Asker
 {
 public:
@@ -452,10 +474,24 @@ public:
             finishAll(status, failure);
             return;
         }
-        QList<int> all;
-        for (int i = 0; i < m_query.objects.size(); ++i)
-            all << i;
-        ask(all);
+        // As many objects a request as fit into one Ethernet frame: a small
+        // agent may drop a larger request without a word, while one whose
+        // answer would be too large says tooBig.
+        QList<int> request;
+        int bytes = 0;
+        for (int i = 0; i < m_query.objects.size(); ++i) {
+            const int size = encodedVarbindSize(m_query.objects.at(i).oid);
+            if (!request.isEmpty() && bytes + size > kRequestVarbindBytes) {
+                if (!ask(request))
+                    return;
+                request.clear();
+                bytes = 0;
+            }
+            request << i;
+            bytes += size;
+        }
+        if (!request.isEmpty())
+            ask(request);
     }
 
 private:

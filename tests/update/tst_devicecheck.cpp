@@ -195,6 +195,7 @@ private slots:
     void noAgent();
     void keysNotKeptBetweenChecks();
     void tooBigFallsBack();
+    void largeConfiguration();
     void commandLine_data();
     void commandLine();
     void secretsNeverPrinted();
@@ -550,12 +551,12 @@ void TestDeviceCheck::tooBigFallsBack()
     c.v2 = false;
     c.read.clear();
     c.write.clear();
-    for (int i = 1; i <= 60; ++i)
+    for (int i = 1; i <= 36; ++i)
         c.read.append({"public", "String", QStringLiteral("text%1").arg(i)});
     writeConfig(dir.path(), c);
     SnmpAgent::Setup setup = agentFor(c);
     for (auto &object : setup.objects)
-        object.second = QStringLiteral("sixteen chars %1").arg(object.second.size(), 2);
+        object.second = QStringLiteral("sixteen chars 16");
     SnmpAgent agent;
     const quint16 port = agent.startOnFreePort(setup);
     QVERIFY2(port != 0, qPrintable("snmpd did not start: " + agent.log()));
@@ -567,15 +568,41 @@ void TestDeviceCheck::tooBigFallsBack()
     DeviceCheckPlan plan = planDeviceCheck(dir.path(), options, texts);
     DeviceCheckReport report = runDeviceCheck(plan, texts);
     QVERIFY2(report.allAsConfigured(), qPrintable(describe(report)));
-    QCOMPARE(report.results.size(), 64);
+    QCOMPARE(report.results.size(), 40);
     QCOMPARE(report.requests, 1);
 
-    // Room for the request (a tooBig answer repeats its objects), not for the
-    // answer with its values.
-    plan.maxMessageSize = 1500;
+    // Room for the request (a tooBig answer repeats its objects), not for
+    // the answer with its values.
+    plan.maxMessageSize = 1200;
     report = runDeviceCheck(plan, texts);
     QVERIFY2(report.allAsConfigured(), qPrintable(describe(report)));
-    QVERIFY2(report.requests > 2, qPrintable(QString::number(report.requests)));
+    QVERIFY2(report.requests >= 3, qPrintable(QString::number(report.requests)));
+}
+
+// A configuration with more objects than one frame holds is asked in a few
+// requests, each within the frame, all of them answered.
+void TestDeviceCheck::largeConfiguration()
+{
+    REQUIRE_SNMPD();
+    QTemporaryDir dir;
+    Config c;
+    c.v2 = false;
+    c.read.clear();
+    c.write.clear();
+    for (int i = 1; i <= 256; ++i) {
+        c.read.append({"public", "Int", QStringLiteral("in%1").arg(i)});
+        c.write.append({"private", "Int", QStringLiteral("out%1").arg(i)});
+    }
+    writeConfig(dir.path(), c);
+    SnmpAgent agent;
+    const quint16 port = agent.startOnFreePort(agentFor(c));
+    QVERIFY2(port != 0, qPrintable("snmpd did not start: " + agent.log()));
+    const DeviceCheckReport report = check(dir.path(), port, 2000);
+    QVERIFY2(report.allAsConfigured(), qPrintable(describe(report)));
+    QCOMPARE(report.results.size(), 516);
+    // About 60 objects a request.
+    QVERIFY2(report.requests >= 8 && report.requests <= 12,
+             qPrintable(QString::number(report.requests)));
 }
 
 void TestDeviceCheck::commandLine_data()
