@@ -155,6 +155,9 @@ const OwnText kTexts[] = {
                              "loaded?"},
     {"device.cause.refused", "The agent refuses this object to the %1: check the access the "
                              "converter grants to it."},
+    {"device.cause.refused.v3", "The agent refuses this object to the SNMPv3 user at the "
+                                "security level %1: check the security level of ParGen.xml and "
+                                "the access the converter grants to the user."},
     {"device.cause.error", "The agent answers with the error %1."},
     {"device.cause.toobig", "The answer to this object alone does not fit into one message of "
                             "the agent."},

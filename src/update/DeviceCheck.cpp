@@ -371,7 +371,8 @@ QString typeName(u_char type)
 }
 
 // The answer as text: numbers in decimal, an octet string as the bytes the
-// device holds (one byte a character), with control bytes as \xHH.
+// device holds (one byte a character, as the parameter image stores its
+// texts), with control bytes as \xHH.
 QString valueText(const netsnmp_variable_list *v)
 {
     switch (v->type) {
@@ -406,7 +407,8 @@ QString valueText(const netsnmp_variable_list *v)
     QString text;
     for (size_t i = 0; i < v->val_len; ++i) {
         const u_char c = v->val.string[i];
-        if (c < 0x20 || c == 0x7F)
+        // Control bytes (C0, DEL and C1) could steer a terminal.
+        if (c < 0x20 || (c >= 0x7F && c < 0xA0))
             text += QStringLiteral("\\x%1").arg(c, 2, 16, QLatin1Char('0'));
         else
             text += QChar(char16_t(c));
@@ -702,7 +704,11 @@ private:
                 cause = m_texts.named("device.cause.missing");
             } else if (error == SNMP_ERR_AUTHORIZATIONERROR || error == SNMP_ERR_NOACCESS) {
                 kind = DeviceCheckResult::Status::Refused;
-                cause = m_texts.named("device.cause.refused", {m_query.credential.secretName});
+                const SnmpCredential &c = m_query.credential;
+                // An SNMPv3 user may read only at the level the agent gives it.
+                cause = c.version == SnmpCredential::Version::V3
+                    ? m_texts.named("device.cause.refused.v3", {levelName(c.securityLevel)})
+                    : m_texts.named("device.cause.refused", {c.secretName});
             }
             if (at >= 1 && at <= indexes.size()) {
                 finish(indexes.at(at - 1), kind, cause);

@@ -192,6 +192,8 @@ private slots:
     void nothingToAsk();
     void agent_data();
     void agent();
+    void v3Protocols_data();
+    void v3Protocols();
     void noAgent();
     void keysNotKeptBetweenChecks();
     void tooBigFallsBack();
@@ -474,6 +476,59 @@ void TestDeviceCheck::agent()
     if (expected.isEmpty()) {
         // Each credential's objects in one request.
         QCOMPARE(report.requests, 4);
+    }
+}
+
+void TestDeviceCheck::v3Protocols_data()
+{
+    QTest::addColumn<QString>("level"); // as ParGen.xml stores it
+    QTest::addColumn<QString>("authMode");
+    QTest::addColumn<QString>("privMode");
+    QTest::addColumn<QString>("agentLevel"); // "noauth", "auth" or "priv"
+    QTest::addColumn<QString>("cause");      // empty: every object answered
+    QTest::newRow("authPriv, MD5/DES") << "Authority Privacy" << "MD5" << "DES" << "priv" << "";
+    QTest::newRow("authPriv, SHA/DES") << "Authority Privacy" << "SHA" << "DES" << "priv" << "";
+    QTest::newRow("authNoPriv, MD5") << "Authority NoPrivacy" << "MD5" << "AES" << "auth" << "";
+    QTest::newRow("noAuthNoPriv") << "NoAuthority NoPrivacy" << "SHA" << "AES" << "noauth" << "";
+    QTest::newRow("a level below the user's")
+        << "Authority NoPrivacy" << "SHA" << "AES" << "priv"
+        << "at the security level authNoPriv: check the security level";
+}
+
+// Each security level, authentication and privacy protocol of ParGen.xml
+// reaches the agent as configured.
+void TestDeviceCheck::v3Protocols()
+{
+    QFETCH(QString, level);
+    QFETCH(QString, authMode);
+    QFETCH(QString, privMode);
+    QFETCH(QString, agentLevel);
+    QFETCH(QString, cause);
+    REQUIRE_SNMPD();
+    QTemporaryDir dir;
+    Config c;
+    c.v2 = false;
+    c.level = level;
+    c.authMode = authMode;
+    c.privMode = privMode;
+    writeConfig(dir.path(), c);
+    SnmpAgent::Setup setup = agentFor(c);
+    if (agentLevel == QLatin1String("noauth"))
+        setup.authKey.clear();
+    if (agentLevel != QLatin1String("priv"))
+        setup.privKey.clear();
+    SnmpAgent agent;
+    const quint16 port = agent.startOnFreePort(setup);
+    QVERIFY2(port != 0, qPrintable("snmpd did not start: " + agent.log()));
+
+    const DeviceCheckReport report = check(dir.path(), port, 600);
+    QCOMPARE(report.results.size(), 8);
+    QVERIFY2(report.allAsConfigured() == cause.isEmpty(), qPrintable(describe(report)));
+    for (const DeviceCheckResult &r : report.results) {
+        if (!cause.isEmpty()) {
+            QCOMPARE(r.status, DeviceCheckResult::Status::Refused);
+            QVERIFY2(r.cause.contains(cause), qPrintable(r.cause));
+        }
     }
 }
 
