@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUdpSocket>
@@ -86,6 +87,7 @@ private slots:
     void deviceAddresses();
     void rollout_data();
     void rollout();
+    void terminalProgress();
     void rolloutWithCheck_data();
     void rolloutWithCheck();
     void wrongCalls_data();
@@ -238,6 +240,59 @@ void TestRollout::rollout()
         QCOMPARE(readFileBytes(server.filePath("0x8000")),
                  sendFirmware ? firmware : QByteArray());
     }
+}
+
+// On a terminal each device has one line, redrawn in place, ending in its
+// result; the summary follows. The terminal is a pseudo-terminal of
+// util-linux's script.
+void TestRollout::terminalProgress()
+{
+    REQUIRE_TFTPD();
+    const QString script = QStandardPaths::findExecutable(QStringLiteral("script"));
+    if (script.isEmpty())
+        QFAIL("script (util-linux, Debian bsdutils) is not installed");
+    QTemporaryDir project;
+    QVERIFY(project.isValid());
+    copyConfiguration(project.path());
+    TftpServer server;
+    const quint16 port = server.startOnFreePort();
+    QVERIFY2(port != 0, "in.tftpd did not start");
+    const QString present = QStringLiteral("127.0.0.1:%1").arg(port);
+    const QString absent = QStringLiteral("127.0.0.1:%1").arg(freeUdpPort());
+
+    QStringList command{cliPath(), "update", project.path(), "--what", "configuration",
+                        "--device", present, "--device", absent};
+    for (QString &word : command)
+        word = QLatin1Char('\'') + word + QLatin1Char('\'');
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("BREVANT_TFTP_TIMING"), kShortTiming);
+    env.insert(QStringLiteral("TERM"), QStringLiteral("xterm"));
+    p.setProcessEnvironment(env);
+    p.start(script, {"-qec", command.join(QLatin1Char(' ')), "/dev/null"});
+    QVERIFY(p.waitForFinished(120000));
+    QCOMPARE(p.exitCode(), 2);
+    const QString out = QString::fromUtf8(p.readAllStandardOutput()).remove(QLatin1Char('\r'));
+
+    // Two lines drawn, then redrawn from two lines up.
+    QVERIFY2(out.contains(QStringLiteral("\x1b[2A")), qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("\x1b[2K") + present + QStringLiteral("  waiting")),
+             qPrintable(out));
+    // The last drawing: each device's result, then the summary.
+    const qsizetype last = out.lastIndexOf(QStringLiteral("\x1b[2A"));
+    const QString final = out.mid(last);
+    auto stateOf = [&final](const QString &label) {
+        const qsizetype at = final.indexOf(QStringLiteral("\x1b[2K") + label);
+        return at < 0 ? QString()
+                      : final.mid(at).section(QLatin1Char('\n'), 0, 0).split(
+                            QLatin1Char(' '), Qt::SkipEmptyParts).value(1);
+    };
+    QCOMPARE(stateOf(present), QStringLiteral("ok"));
+    QCOMPARE(stateOf(absent), QStringLiteral("FAILED"));
+    QVERIFY2(final.trimmed().endsWith(QStringLiteral("1 of 2 devices updated.")),
+             qPrintable(final));
+    // No log line of the transfers: those are for logs and pipes.
+    QVERIFY2(!out.contains(present + QStringLiteral(": Operation")), qPrintable(out));
 }
 
 void TestRollout::rolloutWithCheck_data()
