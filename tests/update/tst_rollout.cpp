@@ -412,6 +412,9 @@ void TestRollout::wrongCalls_data()
     QTest::newRow("check time limit too short")
         << QStringList{"--device", dev, "--check", "--timeout", "10"} + configuration
         << "--timeout \"10\" is not a number from 100 to 60000";
+    QTest::newRow("empty part")
+        << QStringList{"--device", dev, "--what", ""}
+        << "--what \"\" is not firmware, configuration or both";
     QTest::newRow("firmware missing")
         << QStringList{"--device", dev, "--firmware", "@DIR@/none.sim"}
         << "none.sim: cannot be read";

@@ -14,7 +14,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QSet>
 #include <QTextStream>
 #include <QTimer>
@@ -49,7 +48,7 @@ constexpr int kRedrawMs = 100;
 EthernetUpdate::UpdateOption optionFrom(const CliCall &call)
 {
     const QString what = call.value("what");
-    if (what.isEmpty() || what == QLatin1String("both"))
+    if (!call.values.contains(QStringLiteral("what")) || what == QLatin1String("both"))
         return EthernetUpdate::UpdateOption::FirmwareAndConfiguration;
     if (what == QLatin1String("firmware"))
         return EthernetUpdate::UpdateOption::Firmware;
