@@ -5,8 +5,10 @@ set -e
 # snmp (snmptranslate), smitools (smilint) and python3-pysmi (mibdump) load
 # the MIB modules in the tests; npm fetches the IETF base modules they import.
 # tftpd-hpa and python3 run the TFTP servers the updater's tests talk to.
-PACKAGES="cmake g++ make qt6-base-dev libgl-dev tftpd-hpa python3 xvfb xauth
-          snmp smitools python3-pysmi"
+# libsnmp-dev (found through pkg-config) is the SNMP library of the device
+# check; snmpd is the agent its tests ask.
+PACKAGES="cmake g++ make pkg-config qt6-base-dev libgl-dev tftpd-hpa python3 xvfb xauth
+          snmp smitools python3-pysmi libsnmp-dev snmpd"
 missing=""
 for p in $PACKAGES; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -121,6 +121,76 @@ const OwnText kTexts[] = {
     {"map.nowarnings", "No warnings"},
     {"map.computing", "Computing the map…"},
     {"map.unreadable", "%1 cannot be read, its lists are left out: %2"},
+    // The device check over SNMP (brevant-cli device-check, the update window).
+    {"device.error.nopargen", "%1: missing; the device check takes the SNMP agent's settings "
+                              "from it"},
+    {"device.error.address", "\"%1\" is not a dotted IPv4 address of the SNMP agent"},
+    {"device.error.noversion", "ParGen.xml enables no SNMP version: there is nothing to ask the "
+                               "agent"},
+    {"device.note.nocommunity", "SNMP v1 or v2c is enabled, but no enabled row of SNMP_Trap.xml "
+                                "names a community to ask with."},
+    {"device.credential.read", "community of read row %1"},
+    {"device.credential.write", "community of write row %1"},
+    {"device.credential.v3", "v3, user of ParGen.xml, %1"},
+    {"device.credential.user", "user and keys of ParGen.xml"},
+    {"device.status.ok", "as configured"},
+    {"device.status.different", "different"},
+    {"device.status.missing", "missing"},
+    {"device.status.no-answer", "no answer"},
+    {"device.status.refused", "refused"},
+    {"device.status.failed", "failed"},
+    {"device.summary", "%1 of %2 answers as configured"},
+    {"device.all", "all %1 objects"},
+    {"device.check", "Check device"},
+    {"device.check.hint", "Ask the converter's SNMP agent whether it answers as the "
+                          "configuration says (read only)"},
+    {"device.title", "Device Check"},
+    {"device.agent", "SNMP agent %1"},
+    {"device.results", "Objects asked and their answers"},
+    {"device.col.credential", "Asked with"},
+    {"device.col.object", "Object"},
+    {"device.col.oid", "OID"},
+    {"device.col.status", "Status"},
+    {"device.col.value", "Answer"},
+    {"device.col.cause", "Cause"},
+    {"device.close", "Close"},
+    {"device.warning.different", "%1 answers \"%2\", but %3 is \"%4\" in the configuration"},
+    {"device.cause.timeout", "No answer within %1 ms: check the address and port (%2) and that "
+                             "no firewall drops UDP to them."},
+    {"device.cause.timeout.community", "No answer within %1 ms: check the address and port (%2), "
+                                       "that no firewall drops UDP to them, and the %3 (an agent "
+                                       "does not answer a community it does not know)."},
+    {"device.cause.timeout.privacy", "No answer within %1 ms: check the address and port (%2), "
+                                     "that no firewall drops UDP to them, and the privacy key and "
+                                     "protocol (%3) of ParGen.xml (an agent does not answer what "
+                                     "it cannot decrypt)."},
+    {"device.cause.user", "The agent does not know the SNMPv3 user: check the user of "
+                          "ParGen.xml."},
+    {"device.cause.auth", "Wrong digest: check the authentication key and protocol (%1) of "
+                          "ParGen.xml."},
+    {"device.cause.privacy", "The answer cannot be decrypted: check the privacy key and protocol "
+                             "(%1) of ParGen.xml."},
+    {"device.cause.level", "The agent does not take the security level %1 for this user: check "
+                           "the security level of ParGen.xml."},
+    {"device.cause.time", "The agent refused the request as outside its time window: check "
+                          "again."},
+    {"device.cause.shortauth", "The authentication key of ParGen.xml has fewer than 8 "
+                               "characters; SNMPv3 needs at least 8."},
+    {"device.cause.shortpriv", "The privacy key of ParGen.xml has fewer than 8 characters; "
+                               "SNMPv3 needs at least 8."},
+    {"device.cause.library", "The request could not be made: %1"},
+    {"device.cause.missing", "The converter does not offer this object: configuration not "
+                             "loaded?"},
+    {"device.cause.refused", "The agent refuses this object to the %1: check the access the "
+                             "converter grants to it."},
+    {"device.cause.refused.v3", "The agent refuses this object to the SNMPv3 user at the "
+                                "security level %1: check the security level of ParGen.xml and "
+                                "the access the converter grants to the user."},
+    {"device.cause.error", "The agent answers with the error %1."},
+    {"device.cause.toobig", "The answer to this object alone does not fit into one message of "
+                            "the agent."},
+    {"device.cause.type", "The MIB describes %1; the agent answers %2."},
+    {"device.cause.different", "%1 is \"%2\" in the configuration; the agent answers \"%3\"."},
 };
 
 } // namespace

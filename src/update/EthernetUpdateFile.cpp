@@ -87,8 +87,9 @@ QString updaterProgramPath(const QString &dir)
 
 QDomDocument buildUpdateFile(const UpdateRequest &request)
 {
-    const QString firmware =
-        QDir(request.masterDir).filePath(QLatin1String(FirmwareFileName));
+    const QString firmware = request.firmwareFile.isEmpty()
+        ? QDir(request.masterDir).filePath(QLatin1String(FirmwareFileName))
+        : request.firmwareFile;
     const QString images = QLatin1String(ProjectFiles::ImageDirName) + QLatin1Char('/');
     const QString bank1 =
         QDir(request.projectDir).filePath(images + QLatin1String(ProjectFiles::Bank1FileName));
@@ -140,7 +141,16 @@ void writeUpdateFile(const QString &path, const UpdateRequest &request)
 
 UpdatePlan readUpdateFile(const QString &path)
 {
-    const QDomDocument doc = parseXmlDocument(path, readWholeFile(path));
+    return readUpdatePlan(parseXmlDocument(path, readWholeFile(path)), path);
+}
+
+UpdatePlan updatePlan(const UpdateRequest &request)
+{
+    return readUpdatePlan(buildUpdateFile(request), QLatin1String(UpdateFileName));
+}
+
+UpdatePlan readUpdatePlan(const QDomDocument &doc, const QString &path)
+{
     const QDomElement root = doc.documentElement();
     auto fault = [&path](const QString &what) {
         return BrevantError(QStringLiteral("%1: %2").arg(displayPath(path), what));

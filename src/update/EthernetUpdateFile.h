@@ -32,6 +32,9 @@ struct UpdateRequest
     bool readBack = true;
     QString masterDir;     // where the firmware file lies
     QString projectDir;    // the active configuration; its bin/ holds the images
+    // Another firmware file than masterDir/Der40913.sim (brevant-cli update
+    // --firmware); empty for that one.
+    QString firmwareFile;
 };
 
 // The whole update file: the fixed device settings, then one operation for
@@ -69,5 +72,15 @@ struct UpdatePlan
 // lists no operation, or an operation lacks its file name or start address or
 // names a port outside 1 to 65535.
 UpdatePlan readUpdateFile(const QString &path);
+
+// The same for a document already parsed; file names the document in the
+// errors.
+UpdatePlan readUpdatePlan(const QDomDocument &doc, const QString &file);
+
+// The operations the updater performs for a request: the update file that
+// buildUpdateFile writes, read back by readUpdatePlan, so a transfer started
+// without the file (brevant-cli update) is the one the updater would make.
+// Throws BrevantError as both.
+UpdatePlan updatePlan(const UpdateRequest &request);
 
 } // namespace EthernetUpdate

@@ -7,6 +7,7 @@
 #include "base/Prompts.h"
 #include "base/UComon.h"
 #include "shell/Shell.h"
+#include "update/DeviceCheckDialog.h"
 #include "update/EthernetUpdateFile.h"
 
 #include <QCheckBox>
@@ -15,6 +16,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -94,15 +97,22 @@ TFBoot::TFBoot(Shell &shell, QWidget *parent)
     Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
     Btn_Update = new QPushButton(style()->standardIcon(QStyle::SP_ArrowUp), QString(), this);
     Btn_Update->setObjectName(QStringLiteral("Btn_Update"));
+    Btn_Check = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QString(),
+                                this);
+    Btn_Check->setObjectName(QStringLiteral("Btn_Check"));
+    Btn_Check->hide();
     // Enter in an address edit does not start an update by itself.
     Btn_Cancel->setAutoDefault(false);
     Btn_Update->setAutoDefault(false);
+    Btn_Check->setAutoDefault(false);
 
     connect(Btn_Cancel, &QPushButton::clicked, this, &TFBoot::reject);
     connect(Btn_Update, &QPushButton::clicked, this, [this] { Btn_UpdateClick(); });
+    connect(Btn_Check, &QPushButton::clicked, this, [this] { Btn_CheckClick(); });
 
     // Four bands from the top: title, address, options, buttons.
     auto *buttons = new QHBoxLayout;
+    buttons->addWidget(Btn_Check);
     buttons->addStretch(1);
     buttons->addWidget(Btn_Cancel);
     buttons->addWidget(Btn_Update);
@@ -152,6 +162,8 @@ void TFBoot::Set_Lang()
     Btn_Cancel->setToolTip(t.get(kCancelHint));
     Btn_Update->setText(t.get(kUpdate));
     Btn_Update->setToolTip(t.get(kUpdateHint));
+    Btn_Check->setText(t.named("device.check"));
+    Btn_Check->setToolTip(t.named("device.check.hint"));
     fitToContentAndCentre(this);
 }
 
@@ -190,6 +202,7 @@ void TFBoot::setBusy(bool busy)
     m_busy = busy;
     Btn_Update->setEnabled(!busy);
     Btn_Cancel->setEnabled(!busy);
+    Btn_Check->setEnabled(!busy);
 }
 
 void TFBoot::reject()
@@ -214,6 +227,12 @@ void TFBoot::Btn_UpdateClick()
                 EthernetUpdate::updaterProgramPath(m_shell.ExeDir), QString(), 0);
             if (launch.outcome == LaunchResult::Outcome::NotStarted)
                 m_shell.prompts->error(launch.error);
+            // The updater ends with 0 only when every operation succeeded:
+            // then the device can be asked whether it took the configuration.
+            const bool updated =
+                launch.outcome == LaunchResult::Outcome::Ended && launch.exitCode == 0;
+            m_updatedAddress = updated ? addressText() : QString();
+            Btn_Check->setVisible(updated);
         } catch (const BrevantError &e) {
             m_shell.prompts->error(e.text());
         }
@@ -283,6 +302,47 @@ void TFBoot::Compile_XML_Parameter_New_Boot()
     request.projectDir = m_shell.ProjectDir;
     EthernetUpdate::writeUpdateFile(
         QDir(m_shell.ExeDir).filePath(QLatin1String(EthernetUpdate::UpdateFileName)), request);
+}
+
+void TFBoot::Btn_CheckClick()
+{
+    if (m_busy || m_updatedAddress.isEmpty())
+        return;
+    DeviceCheckPlan plan;
+    try {
+        DeviceCheckOptions options = checkOptions;
+        options.address = m_updatedAddress;
+        plan = planDeviceCheck(m_shell.ProjectDir, options, m_shell.TextTable);
+    } catch (const BrevantError &e) {
+        m_shell.prompts->error(e.text());
+        return;
+    }
+    setBusy(true);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    // The library is prepared here, on the user-interface thread; the
+    // requests wait on a worker while this window keeps painting. The worker
+    // reads its own copy of the texts.
+    initDeviceCheckLibrary();
+    const ::TextTable texts = m_shell.TextTable;
+    DeviceCheckReport report;
+    QEventLoop loop;
+    QThread *worker = QThread::create([&plan, &texts, &report] {
+        report = runDeviceCheck(plan, texts);
+    });
+    connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
+    worker->start();
+    loop.exec();
+    worker->wait();
+    delete worker;
+    QGuiApplication::restoreOverrideCursor();
+    // Clicks made meanwhile reach the disabled buttons here and are dropped.
+    QCoreApplication::processEvents();
+    setBusy(false);
+
+    if (!FDeviceCheck)
+        FDeviceCheck = new DeviceCheckDialog(m_shell, this);
+    FDeviceCheck->showReport(report);
+    FDeviceCheck->open();
 }
 
 void TFBoot::changeEvent(QEvent *event)

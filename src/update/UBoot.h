@@ -1,12 +1,14 @@
 #pragma once
 
 #include "base/IcmpEchoClient.h"
+#include "update/DeviceCheck.h"
 
 #include <QDialog>
 
 #include <optional>
 
 class AddressEdit;
+class DeviceCheckDialog;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -36,6 +38,10 @@ public:
     // Writes ExeDir/Ethernet_Update.xml from the dialog's state. Throws
     // BrevantError when it cannot be written.
     void Compile_XML_Parameter_New_Boot();
+    // Runs the device check against the device of the last successful
+    // update (off the user-interface thread, the window waiting) and shows
+    // its result in FDeviceCheck.
+    void Btn_CheckClick();
 
     // The four edit texts joined by "." (as typed).
     QString addressText() const;
@@ -55,6 +61,13 @@ public:
     QCheckBox *CB_Update_Option_Read_Back = nullptr;
     QPushButton *Btn_Cancel = nullptr;
     QPushButton *Btn_Update = nullptr;
+    // Shown once an update has succeeded.
+    QPushButton *Btn_Check = nullptr;
+    // The device check's result window; made at the first check.
+    DeviceCheckDialog *FDeviceCheck = nullptr;
+    // Port and time limit of the device check (the address is the updated
+    // device's).
+    DeviceCheckOptions checkOptions;
 
 public slots:
     // The dialog cannot be closed while an update runs.
@@ -71,6 +84,8 @@ private:
     // Holds E_IP1 to E_IP4.
     AddressEdit *m_address = nullptr;
     bool m_busy = false;
+    // The address of the last successful update.
+    QString m_updatedAddress;
     // Why the latest Send_Ping could not ask the device, when it could not.
     std::optional<IcmpError::Kind> m_pingFailure;
     QString m_pingFailureText;

@@ -40,15 +40,21 @@ void UpdateRunner::run()
     emit finished(true, QStringLiteral("The update is complete."));
 }
 
+QString UpdateRunner::unreadableReason(const QString &path)
+{
+    QString reason = unreadableFileReason(path, MaxFileBytes);
+    if (reason.isEmpty()) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            reason = file.errorString();
+    }
+    return reason;
+}
+
 void UpdateRunner::checkFiles() const
 {
     for (const EthernetUpdate::UpdateOperation &op : std::as_const(m_plan.operations)) {
-        QString reason = unreadableFileReason(op.fileName, MaxFileBytes);
-        if (reason.isEmpty()) {
-            QFile file(op.fileName);
-            if (!file.open(QIODevice::ReadOnly))
-                reason = file.errorString();
-        }
+        const QString reason = unreadableReason(op.fileName);
         if (!reason.isEmpty()) {
             throw BrevantError(
                 QStringLiteral("%1: cannot be read: %2").arg(displayPath(op.fileName), reason));

@@ -592,6 +592,10 @@ void TestCli::switches_data()
     QTest::newRow("dump's switch on map")
         << map + QStringList{"@PLANT@", "--show-secrets"} << 1 << "none";
     QTest::newRow("switch with a value") << map + QStringList{"@PLANT@", "--json=yes"} << 1 << "none";
+    QTest::newRow("another command's switch with its value")
+        << map + QStringList{"@PLANT@", "--device", "127.0.0.1"} << 1 << "none";
+    QTest::newRow("a value switch without its value")
+        << map + QStringList{"@PLANT@", "--timeout"} << 1 << "none";
     QTest::newRow("single dash") << map + QStringList{"@PLANT@", "-json"} << 1 << "none";
 }
 
@@ -931,12 +935,26 @@ void TestCli::help_data()
     QTest::newRow("export --help: standard output")
         << QStringList{"export", "--help"} << QStringList{"\"-\" writes to"}
         << QStringList{"--show-secrets"};
+    // Switches that take a value show it; each command lists only its own.
+    QTest::newRow("update --help: switches")
+        << QStringList{"update", "--help"}
+        << QStringList{"update PROJECT_DIR", "--device <ADDR>", "--port <P>",
+                       "--firmware <FILE>", "--what <WHAT>", "--no-read-back",
+                       "--parallel <N>", "--check", "--snmp-port <P>", "--timeout <MS>"}
+        << QStringList{"--json", "--address"};
+    QTest::newRow("device-check --help: switches")
+        << QStringList{"device-check", "--help"}
+        << QStringList{"device-check PROJECT_DIR", "--address <A>", "--port <P>", "--json",
+                       "--timeout <MS>"}
+        << QStringList{"--device", "--parallel", "--strict", "--snmp-port"};
     QTest::newRow("compile --help: no switches")
         << QStringList{"compile", "--help"} << QStringList{"--version"}
         << QStringList{"--json", "--strict", "--report", "--show-secrets"};
     QTest::newRow("--help: no switches")
-        << QStringList{"--help"} << QStringList{"--version"}
-        << QStringList{"--json", "--strict", "--report", "--show-secrets"};
+        << QStringList{"--help"} << QStringList{"--version", "update PROJECT_DIR",
+                                                "device-check PROJECT_DIR"}
+        << QStringList{"--json", "--strict", "--report", "--show-secrets", "--device",
+                       "--timeout"};
 }
 
 // Help goes to stdout with exit 0 and runs nothing.

@@ -5,6 +5,7 @@
 
 #include "DialogChecks.h"
 #include "ScriptedPrompts.h"
+#include "SnmpAgent.h"
 #include "TestFiles.h"
 #include "TftpServer.h"
 
@@ -13,6 +14,7 @@
 #include "base/ProgramLauncher.h"
 #include "project/ProjectStore.h"
 #include "shell/Shell.h"
+#include "update/DeviceCheckDialog.h"
 #include "update/EthernetUpdateFile.h"
 #include "update/UBoot.h"
 
@@ -23,7 +25,9 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QLineEdit>
+#include <QLabel>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -87,6 +91,9 @@ public:
     };
     QList<Call> calls;
     bool runForReal = false;
+    // What a launch that is not run for real reports.
+    LaunchResult::Outcome fakeOutcome = LaunchResult::Outcome::Ended;
+    int fakeExitCode = 0;
     const QPushButton *updateButton = nullptr;
     // Runs just before the program is started for real.
     std::function<void()> beforeRun;
@@ -100,8 +107,8 @@ public:
                 beforeRun();
             c.result = SystemProgramLauncher().Start_Program(NomeSW, Parameter, tipo);
         } else {
-            c.result.outcome = LaunchResult::Outcome::Ended;
-            c.result.exitCode = 0;
+            c.result.outcome = fakeOutcome;
+            c.result.exitCode = fakeExitCode;
         }
         calls.append(c);
         return c.result;
@@ -192,6 +199,10 @@ private slots:
     void updateDeviceEndToEnd();
     void updateDeviceStops_data();
     void updateDeviceStops();
+    void checkOfferedAfterSuccess_data();
+    void checkOfferedAfterSuccess();
+    void checkDeviceShowsResult();
+    void checkRefusedConfiguration();
 };
 
 void TestUpdateDialog::formShow_data()
@@ -538,6 +549,170 @@ void TestUpdateDialog::updateDeviceStops()
     QVERIFY2(prompts.log().at(0).startsWith(expected), qPrintable(prompts.log().at(0)));
     QVERIFY(!QFile::exists(bin + "/bank1.bin"));
     QVERIFY(!QFile::exists(bin + "/bank2.bin"));
+}
+
+void TestUpdateDialog::checkOfferedAfterSuccess_data()
+{
+    QTest::addColumn<int>("outcome"); // LaunchResult::Outcome
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("updater ended with 0") << int(LaunchResult::Outcome::Ended) << 0 << true;
+    QTest::newRow("updater failed") << int(LaunchResult::Outcome::Ended) << 1 << false;
+    QTest::newRow("updater still running")
+        << int(LaunchResult::Outcome::StillRunning) << 0 << false;
+}
+
+// Check device is offered only after an update the updater reports as
+// complete, and taken back after a later one that is not.
+void TestUpdateDialog::checkOfferedAfterSuccess()
+{
+    QFETCH(int, outcome);
+    QFETCH(int, exitCode);
+    QFETCH(bool, offered);
+    Program p;
+    AnsweringDevice device;
+    p.start();
+    p.shell.icmp = &device;
+    p.boot->show();
+    p.setAddress({"127", "0", "0", "1"});
+    QVERIFY(!p.boot->Btn_Check->isVisible());
+
+    QTest::mouseClick(p.boot->Btn_Update, Qt::LeftButton);
+    QVERIFY(p.boot->Btn_Check->isVisible());
+    QCOMPARE(p.boot->Btn_Check->text(), QStringLiteral("Check device"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(p.boot->Btn_Check)->text(QAccessible::Name),
+             QStringLiteral("Check device"));
+    QCOMPARE(cutControls(p.boot.get()), QStringList());
+
+    p.launcher.fakeOutcome = LaunchResult::Outcome(outcome);
+    p.launcher.fakeExitCode = exitCode;
+    QTest::mouseClick(p.boot->Btn_Update, Qt::LeftButton);
+    QCOMPARE(p.boot->Btn_Check->isVisible(), offered);
+    QCOMPARE(p.launcher.calls.size(), 2);
+}
+
+namespace {
+
+// The Plant configuration for the device check: v2c with one community, one
+// integer read object; the agent at 127.0.0.1 of ParGen.xml.
+void writeCheckedConfiguration(const QString &projectDir, bool snmp)
+{
+    writeFileBytes(projectDir + "/ParGen.xml",
+                   "<Par_Gen><SNMP_Agent_IP1>127</SNMP_Agent_IP1><SNMP_Agent_IP2>0"
+                   "</SNMP_Agent_IP2><SNMP_Agent_IP3>0</SNMP_Agent_IP3><SNMP_Agent_IP4>1"
+                   "</SNMP_Agent_IP4><SNMP_Agent_Name_of_Station>station7"
+                   "</SNMP_Agent_Name_of_Station><SNMP_Agent_Contact>ops</SNMP_Agent_Contact>"
+                   "<SNMP_Agent_Location>hall 3</SNMP_Agent_Location><SNMP_Agent_VERSION2>"
+                   + QByteArray(snmp ? "1" : "0") + "</SNMP_Agent_VERSION2></Par_Gen>");
+    writeFileBytes(projectDir + "/SNMP_Trap.xml",
+                   "<SNMP_Trap><SNMP_Trap_Read><row Enable=\"Y\" Community_Name=\"harbor\" "
+                   "Type=\"Int\" Position=\"0\" Bit=\"0\" NumBits=\"8\" "
+                   "Description=\"level\" IP_Address=\"127.0.0.1\"/></SNMP_Trap_Read>"
+                   "<SNMP_Trap_Write/></SNMP_Trap>");
+}
+
+} // namespace
+
+// After an update, Check device asks the updated device's agent and shows
+// the report: a row per object with its status in words and colour, the
+// warning for a name that differs, the summary; every text from the text
+// table.
+void TestUpdateDialog::checkDeviceShowsResult()
+{
+    REQUIRE_SNMPD();
+    Program p;
+    AnsweringDevice device;
+    p.start();
+    p.shell.icmp = &device;
+    writeCheckedConfiguration(p.shell.ProjectDir, true);
+    SnmpAgent::Setup setup;
+    setup.communities = QStringList{"harbor"};
+    setup.sysName = QStringLiteral("elsewhere");
+    setup.sysContact = QStringLiteral("ops");
+    setup.sysLocation = QStringLiteral("hall 3");
+    setup.objects.insert(deviceObjectOid(false, 1) + ".0", {"integer", "12"});
+    SnmpAgent agent;
+    const quint16 port = agent.startOnFreePort(setup);
+    QVERIFY2(port != 0, qPrintable("snmpd did not start: " + agent.log()));
+    p.boot->checkOptions.port = port;
+    p.boot->checkOptions.timeoutMs = 1000;
+
+    p.boot->show();
+    p.setAddress({"127", "0", "0", "1"});
+    QTest::mouseClick(p.boot->Btn_Update, Qt::LeftButton);
+    QTest::mouseClick(p.boot->Btn_Check, Qt::LeftButton);
+    QCOMPARE(p.prompts.log(), QStringList());
+    DeviceCheckDialog *window = p.boot->FDeviceCheck;
+    QVERIFY(window);
+    QVERIFY(window->isVisible());
+    QVERIFY(p.boot->Btn_Check->isEnabled());
+
+    QCOMPARE(window->windowTitle(), QStringLiteral("Device Check"));
+    QCOMPARE(window->L_Agent->text(), QStringLiteral("SNMP agent 127.0.0.1:%1").arg(port));
+    QTableWidget *grid = window->G_Results;
+    QCOMPARE(grid->horizontalHeaderItem(DeviceCheckDialog::Status)->text(),
+             QStringLiteral("Status"));
+    QCOMPARE(grid->rowCount(), 5);
+    QStringList objects;
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        objects << grid->item(row, DeviceCheckDialog::Object)->text();
+        QCOMPARE(grid->item(row, DeviceCheckDialog::Credential)->text(),
+                 QStringLiteral("v2c, community of read row 1"));
+        const bool name = objects.last() == QLatin1String("sysName.0");
+        const QTableWidgetItem *status = grid->item(row, DeviceCheckDialog::Status);
+        QCOMPARE(status->text(), name ? QStringLiteral("different")
+                                      : QStringLiteral("as configured"));
+        QCOMPARE(status->background().color(),
+                 DeviceCheckDialog::statusColour(name ? DeviceCheckResult::Status::Different
+                                                      : DeviceCheckResult::Status::Ok));
+    }
+    QCOMPARE(objects, (QStringList{"sysDescr.0", "sysContact.0", "sysName.0", "sysLocation.0",
+                                   "level"}));
+    QCOMPARE(grid->item(4, DeviceCheckDialog::Value)->text(), QStringLiteral("12"));
+    QCOMPARE(grid->item(2, DeviceCheckDialog::Value)->text(), QStringLiteral("\"elsewhere\""));
+    QVERIFY(grid->item(2, DeviceCheckDialog::Cause)->text().contains("Name of Station"));
+    QVERIFY2(window->L_Warnings->text().contains("sysName.0 answers \"elsewhere\""),
+             qPrintable(window->L_Warnings->text()));
+    QCOMPARE(window->L_Summary->text(), QStringLiteral("4 of 5 answers as configured"));
+    QVERIFY2(cutControls(window).isEmpty(), qPrintable(cutControls(window).join(", ")));
+    saveShot(window, QStringLiteral("DeviceCheck"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(grid)->text(QAccessible::Name),
+             QStringLiteral("Objects asked and their answers"));
+    // No community is shown anywhere in the window.
+    for (int row = 0; row < grid->rowCount(); ++row)
+        for (int column = 0; column < DeviceCheckDialog::ColumnCount; ++column)
+            QVERIFY(!grid->item(row, column)->text().contains("harbor"));
+
+    // A translated header follows a language change.
+    QVERIFY(p.shell.TextTable.applyLine(QStringLiteral("TXT device.col.status = \u00b6Zustand\u00b6")));
+    QEvent event(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(window, &event);
+    QCOMPARE(grid->horizontalHeaderItem(DeviceCheckDialog::Status)->text(),
+             QStringLiteral("Zustand"));
+    QCOMPARE(grid->rowCount(), 5);
+
+    QTest::keyClick(window, Qt::Key_Escape);
+    QVERIFY(!window->isVisible());
+}
+
+// A configuration that gives the check nothing to ask says so, and no
+// window opens.
+void TestUpdateDialog::checkRefusedConfiguration()
+{
+    Program p;
+    AnsweringDevice device;
+    p.start();
+    p.shell.icmp = &device;
+    writeCheckedConfiguration(p.shell.ProjectDir, false);
+    p.boot->show();
+    p.setAddress({"127", "0", "0", "1"});
+    QTest::mouseClick(p.boot->Btn_Update, Qt::LeftButton);
+    QTest::mouseClick(p.boot->Btn_Check, Qt::LeftButton);
+    QCOMPARE(p.prompts.log(), QStringList{QStringLiteral(
+                                  "error: ParGen.xml enables no SNMP version: there is nothing "
+                                  "to ask the agent")});
+    QVERIFY(!p.boot->FDeviceCheck);
+    QVERIFY(p.boot->Btn_Update->isEnabled());
 }
 
 QTEST_MAIN(TestUpdateDialog)

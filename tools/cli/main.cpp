@@ -41,10 +41,13 @@ struct Argument
 
 // A switch of one command ("--report"): an option of the parser, listed in
 // the command's help; run() learns from CliCall::isSet whether it was given.
+// A switch with a value name takes a value ("--port P"), which run() reads
+// from CliCall::values, once per time it was given.
 struct Flag
 {
     const char *name;
     const char *description;
+    const char *valueName = nullptr;
 };
 
 struct Command
@@ -132,6 +135,54 @@ const std::vector<Command> &commands()
          "and the first check message.",
          {importDir, list, {"IN_CSV", "The CSV file to read."}},
          cmdImport},
+        {"update", "send the configuration and firmware to devices over TFTP",
+         "Compiles the configuration into PROJECT_DIR/bin/bank1.bin and bank2.bin as the\n"
+         "Update Device step does, then sends the firmware and/or the two images to each\n"
+         "device over TFTP, as Ethernet_Update does, reading them back to compare unless\n"
+         "--no-read-back. Devices are updated N at a time; one that fails never stops the\n"
+         "others. On a terminal a line per device shows its progress; otherwise each\n"
+         "device's log lines are printed, led by the device. A summary table ends the run.\n"
+         "Exits with 0 when every device was updated (and, with --check, answers as\n"
+         "configured), 2 when any was not updated, 3 when all were but a check found\n"
+         "objects missing or different, and 1 when nothing was sent (a wrong call, a\n"
+         "configuration that does not compile, a firmware file that cannot be read).\n"
+         "BREVANT_TFTP_TIMING=\"RETRANSMIT_MS,RETRIES,LIMIT_MS\" replaces the transfers'\n"
+         "time-outs (1000,5,60000).",
+         {projectDir},
+         cmdUpdate,
+         {{"device", "A device to update: a dotted IPv4 address (ADDR), or ADDR:PORT for a "
+                     "TFTP port of its own. Give it once per device.", "ADDR"},
+          {"port", "The TFTP port of the devices without one of their own (default 2008).",
+           "P"},
+          {"firmware", "The firmware file to send instead of MASTER/Der40913.sim beside this "
+                       "program.", "FILE"},
+          {"what", "What to send: firmware, configuration or both (the default).", "WHAT"},
+          {"no-read-back", "Do not read the sent data back to compare them."},
+          {"parallel", "How many devices are updated at once, 1 to 64 (default 4).", "N"},
+          {"check", "After a device was updated, run device-check against it: its SNMP agent "
+                    "at the device's address (port --snmp-port) must answer as configured."},
+          {"snmp-port", "The UDP port of the devices' SNMP agents for --check (default 161).",
+           "P"},
+          {"timeout", "The time limit of each SNMP request of --check in milliseconds, 100 to "
+                      "60000 (default 2000).", "MS"}}},
+        {"device-check", "ask the converter's SNMP agent whether it answers as configured",
+         "Asks the converter's SNMP agent (the SNMP agent address of ParGen.xml, or\n"
+         "--address) for sysDescr.0, sysContact.0, sysName.0, sysLocation.0 and every\n"
+         "object of the configuration's MIB at OID.0, with each SNMP version the\n"
+         "configuration enables: v1 and v2c with each community of the enabled rows, v3\n"
+         "with the user and keys of ParGen.xml. Only reads (GET), never writes. Prints per\n"
+         "object its answer or, when it does not answer as configured, why; warns when\n"
+         "sysName, sysContact or sysLocation differ from Name of Station, Contact and\n"
+         "Location. Communities and keys are never printed. Exits with 0 when every object\n"
+         "answered as configured, 3 when any did not, and 1 for a wrong call or a\n"
+         "configuration that cannot be read.",
+         {projectDir},
+         cmdDeviceCheck,
+         {{"address", "The agent's dotted IPv4 address instead of the one in ParGen.xml.", "A"},
+          {"port", "The agent's UDP port (default 161).", "P"},
+          {"json", "Print the report as JSON."},
+          {"timeout", "The time limit of each request in milliseconds, 100 to 60000 (default "
+                      "2000); the request is sent twice within it.", "MS"}}},
     };
     return table;
 }
@@ -207,7 +258,8 @@ QString commandHelp(const Command &c, const QList<QCommandLineOption> &options)
     parser.setApplicationDescription(QLatin1String(c.description));
     parser.addOptions(options);
     for (const Flag &f : c.flags)
-        parser.addOption(QCommandLineOption(QLatin1String(f.name), QLatin1String(f.description)));
+        parser.addOption(QCommandLineOption(QLatin1String(f.name), QLatin1String(f.description),
+                                            QLatin1String(f.valueName)));
     // Named in the usage line only, not listed among the arguments.
     parser.addPositionalArgument(QString(), QString(), QLatin1String(c.name));
     for (const Argument &a : c.arguments) {
@@ -273,6 +325,8 @@ int main(int argc, char *argv[])
             if (switches.count(name))
                 continue;
             QCommandLineOption option(name);
+            if (f.valueName)
+                option.setValueName(QLatin1String(f.valueName));
             option.setFlags(QCommandLineOption::HiddenFromHelp);
             parser.addOption(option);
             switches.emplace(name, option);
@@ -318,10 +372,13 @@ int main(int argc, char *argv[])
             return fail(command, QStringLiteral("unknown option --%1; see brevant-cli %2 --help")
                                      .arg(given, QLatin1String(command->name)));
     }
-    CliCall call{args, {}};
+    CliCall call{args, {}, {}};
     for (const Flag &f : command->flags) {
-        if (parser.isSet(switches.at(QLatin1String(f.name))))
+        const QCommandLineOption &option = switches.at(QLatin1String(f.name));
+        if (parser.isSet(option))
             call.switches << QLatin1String(f.name);
+        if (f.valueName && parser.isSet(option))
+            call.values.insert(QLatin1String(f.name), parser.values(option));
     }
 
     try {
