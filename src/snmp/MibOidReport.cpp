@@ -471,27 +471,27 @@ QStringList mibOidReportLines(const MibOidReport &report, const TextTable &texts
         const QString format = kindText(c.kind, texts);
         switch (c.kind) {
         case MibOidChange::Kind::Moved:
-            lines << format.arg(c.name, c.oldOid, c.newOid);
+            lines << fillPattern(format, {c.name, c.oldOid, c.newOid});
             break;
         case MibOidChange::Kind::Gone:
-            lines << format.arg(c.name, c.oldOid);
+            lines << fillPattern(format, {c.name, c.oldOid});
             break;
         default:
-            lines << format.arg(c.name, c.newOid);
+            lines << fillPattern(format, {c.name, c.newOid});
             break;
         }
     }
     if (shown < total)
-        lines << texts.named("mib.oid.more").arg(total - shown);
+        lines << texts.named("mib.oid.more", {QString::number(total - shown)});
     return lines;
 }
 
 QString mibOidReportSummary(const MibOidReport &report, const TextTable &texts)
 {
     using K = MibOidChange::Kind;
-    return texts.named("mib.oid.summary")
-        .arg(report.count(K::Kept))
-        .arg(report.count(K::Moved))
-        .arg(report.count(K::New))
-        .arg(report.count(K::Gone));
+    return texts.named("mib.oid.summary",
+                       {QString::number(report.count(K::Kept)),
+                        QString::number(report.count(K::Moved)),
+                        QString::number(report.count(K::New)),
+                        QString::number(report.count(K::Gone))});
 }

@@ -339,7 +339,8 @@ QStringList mibStrictWarnings(const MibObjectLists &objects, const TextTable &te
     QStringList out;
     for (const MibNameFix &f : mibStrictNames(objects).fixes) {
         const QString object
-            = texts.named(f.write ? "mib.strict.write" : "mib.strict.read").arg(f.number);
+            = texts.named(f.write ? "mib.strict.write" : "mib.strict.read",
+                          {QString::number(f.number)});
         if (f.renamed)
             out << texts.named("mib.strict.renamed", {object, f.description, f.name});
         if (f.quoteFixed)

@@ -38,6 +38,8 @@ class TestLang : public QObject
     Q_OBJECT
 
 private slots:
+    void placeholdersFilledOnce_data();
+    void placeholdersFilledOnce();
     void lineGrammar_data();
     void lineGrammar();
     void namedLines_data();
@@ -434,6 +436,40 @@ void TestLang::cliErrors()
     QVERIFY(r.exitCode > 0);
     QVERIFY(r.out.isEmpty());
     QVERIFY(!r.err.isEmpty());
+}
+
+// A translated text decides where our values go, but only our values fill
+// it, once: a value holding "%2" and a translation repeating or leaving out
+// placeholders never expand again (chained QString::arg did, up to
+// gigabytes for a hostile language file).
+void TestLang::placeholdersFilledOnce_data()
+{
+    QTest::addColumn<QString>("translation"); // of csv.error: "%1, line %2: %3"
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("English") << QString() << QStringList{"a.csv", "3", "bad"}
+                             << "a.csv, line 3: bad";
+    QTest::newRow("a value holding placeholders stays as it is")
+        << QString() << QStringList{"%2%3.csv", "3", "%1%1"} << "%2%3.csv, line 3: %1%1";
+    QTest::newRow("reordered and repeated")
+        << "%3 (%1:%2) %3" << QStringList{"a.csv", "3", "bad"} << "bad (a.csv:3) bad";
+    QTest::newRow("a number our values do not fill stays")
+        << "%1 %4 %9" << QStringList{"a.csv", "3", "bad"} << "a.csv %4 %9";
+    QTest::newRow("many placeholders, each filled once")
+        << QString("%3").repeated(1000) << QStringList{"a", "b", "%3%3"}
+        << QString("%3%3").repeated(1000);
+}
+
+void TestLang::placeholdersFilledOnce()
+{
+    QFETCH(QString, translation);
+    QFETCH(QStringList, values);
+    QFETCH(QString, text);
+    TextTable table;
+    if (!translation.isEmpty())
+        QVERIFY(table.applyLine(QStringLiteral("TXT csv.error = \u00b6") + translation
+                                + QStringLiteral("\u00b6")));
+    QCOMPARE(table.named("csv.error", values), text);
 }
 
 QTEST_GUILESS_MAIN(TestLang)
