@@ -353,20 +353,8 @@ void AccessListDialog::reject()
 {
     m_readGrid->commitEditor();
     m_writeGrid->commitEditor();
-    if (!hasUnsavedEdits()) {
-        QDialog::reject();
-        return;
-    }
-    switch (askAboutUnsavedEdits(m_shell, windowTitle())) {
-    case Prompts::UnsavedAnswer::Save:
-        Btn_OKClick();
-        return;
-    case Prompts::UnsavedAnswer::Discard:
-        QDialog::reject();
-        return;
-    case Prompts::UnsavedAnswer::KeepEditing:
-        return;
-    }
+    leaveEditedWindow(m_shell, windowTitle(), hasUnsavedEdits(), [this] { Btn_OKClick(); },
+                      [this] { QDialog::reject(); });
 }
 
 GridView *AccessListDialog::activeGrid() const

@@ -715,20 +715,8 @@ bool TFParGen::hasUnsavedEdits() const
 
 void TFParGen::reject()
 {
-    if (!hasUnsavedEdits()) {
-        QDialog::reject();
-        return;
-    }
-    switch (askAboutUnsavedEdits(m_shell, windowTitle())) {
-    case Prompts::UnsavedAnswer::Save:
-        Btn_OKClick();
-        return;
-    case Prompts::UnsavedAnswer::Discard:
-        QDialog::reject();
-        return;
-    case Prompts::UnsavedAnswer::KeepEditing:
-        return;
-    }
+    leaveEditedWindow(m_shell, windowTitle(), hasUnsavedEdits(), [this] { Btn_OKClick(); },
+                      [this] { QDialog::reject(); });
 }
 
 void TFParGen::FormMouseWheel(QWheelEvent *event)

@@ -9,3 +9,22 @@ Prompts::UnsavedAnswer askAboutUnsavedEdits(const Shell &shell, const QString &t
         t.named("close.question", {title}),
         {t.named("close.save"), t.named("close.discard"), t.named("close.keep")});
 }
+
+void leaveEditedWindow(const Shell &shell, const QString &title, bool changed,
+                       const std::function<void()> &save, const std::function<void()> &close)
+{
+    if (!changed) {
+        close();
+        return;
+    }
+    switch (askAboutUnsavedEdits(shell, title)) {
+    case Prompts::UnsavedAnswer::Save:
+        save();
+        return;
+    case Prompts::UnsavedAnswer::Discard:
+        close();
+        return;
+    case Prompts::UnsavedAnswer::KeepEditing:
+        return;
+    }
+}
