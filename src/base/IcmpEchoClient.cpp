@@ -52,22 +52,6 @@ SocketHandle openIcmpSocket()
     return s;
 }
 
-// The Internet checksum: one's complement of the one's complement sum of the
-// 16-bit words.
-quint16 internetChecksum(const QByteArray &bytes)
-{
-    quint32 sum = 0;
-    const auto *p = reinterpret_cast<const uchar *>(bytes.constData());
-    qsizetype n = bytes.size();
-    for (; n > 1; p += 2, n -= 2)
-        sum += quint32(p[0]) << 8 | p[1];
-    if (n == 1)
-        sum += quint32(p[0]) << 8;
-    while (sum >> 16)
-        sum = (sum & 0xFFFF) + (sum >> 16);
-    return quint16(~sum);
-}
-
 quint16 readU16(const uchar *p)
 {
     return quint16(p[0] << 8 | p[1]);
@@ -89,6 +73,21 @@ QByteArray echoRequest(int size, quint16 identifier, const QByteArray &data)
 }
 
 } // namespace
+
+quint16 internetChecksum(const QByteArray &bytes)
+{
+    quint32 sum = 0;
+    const auto *p = reinterpret_cast<const uchar *>(bytes.constData());
+    qsizetype n = bytes.size();
+    for (; n > 1; p += 2, n -= 2)
+        sum += quint32(p[0]) << 8 | p[1];
+    if (n == 1)
+        sum += quint32(p[0]) << 8;
+    while (sum >> 16)
+        sum = (sum & 0xFFFF) + (sum >> 16);
+    return quint16(~sum);
+}
+
 
 void IcmpEchoClient::Ping()
 {

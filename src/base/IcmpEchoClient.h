@@ -2,6 +2,7 @@
 
 #include "base/BrevantError.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -61,3 +62,8 @@ class IcmpEchoClient final : public IcmpEcho
 public:
     void Ping() override;
 };
+
+// The Internet checksum (RFC 1071): the one's complement of the one's
+// complement sum of the 16-bit big-endian words (an odd last byte padded with
+// zero), with every carry folded back in.
+quint16 internetChecksum(const QByteArray &bytes);

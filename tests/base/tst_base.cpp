@@ -5,6 +5,7 @@
 
 #include "base/BrevantError.h"
 #include "base/DocumentFiles.h"
+#include "base/IcmpEchoClient.h"
 #include "base/StartProgram.h"
 #include "base/UComon.h"
 
@@ -21,6 +22,8 @@ class TestBase : public QObject
     Q_OBJECT
 
 private slots:
+    void internetChecksum_data();
+    void internetChecksum();
     void parseNumber_data();
     void parseNumber();
     void textAsNumber_data();
@@ -347,4 +350,35 @@ void TestBase::charactersXmlCannotHold()
 }
 
 QTEST_MAIN(TestBase)
+// The echo request's checksum. Over loopback only one process id in 65,536
+// gives a sum that needs a second fold, so the function is tested on its own.
+void TestBase::internetChecksum_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("checksum");
+    QTest::newRow("empty") << QByteArray() << 0xFFFF;
+    QTest::newRow("the example of RFC 1071") << QByteArray::fromHex("0001f203f4f5f6f7") << 0x220D;
+    QTest::newRow("odd length: the last byte is the high one") << QByteArray::fromHex("01")
+                                                               << 0xFEFF;
+    QTest::newRow("one carry") << QByteArray::fromHex("ffffffff") << 0x0000;
+    // 3 * 0xFFFF + 2 = 0x2FFFF: the first fold gives 0x10001, which needs a
+    // second one.
+    QTest::newRow("a carry out of the first fold") << QByteArray::fromHex("ffffffffffff0002")
+                                                   << 0xFFFD;
+    QTest::newRow("an echo request header") << QByteArray::fromHex("0800000012340001") << 0xE5CA;
+}
+
+void TestBase::internetChecksum()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, checksum);
+    QCOMPARE(int(::internetChecksum(bytes)), checksum);
+    // A packet carrying its checksum sums to zero (even lengths only).
+    if (bytes.size() % 2 == 0 && !bytes.isEmpty()) {
+        QByteArray withSum = bytes;
+        withSum.append(char(checksum >> 8)).append(char(checksum & 0xFF));
+        QCOMPARE(int(::internetChecksum(withSum)), 0);
+    }
+}
+
 #include "tst_base.moc"
