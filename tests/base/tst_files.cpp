@@ -142,6 +142,7 @@ class TstFiles : public QObject
     Q_OBJECT
 
 private slots:
+    void readTakesTheWholeFileWhateverItsSize();
     void readRefusesWrongFiles_data();
     void readRefusesWrongFiles();
     void nestingDepth_data();
@@ -516,6 +517,21 @@ void TstFiles::writersRefuseWhatReadersRefuse()
                         .arg(writer.place)
                         .arg(fillerSize));
     QCOMPARE(readFileBytes(path), earlier);
+}
+
+// The size a file reports before reading is no bound for what is read: a
+// file whose reported size is 0 (/proc files) or that grows after the check
+// is read whole up to the limit, never cut at the size first seen.
+void TstFiles::readTakesTheWholeFileWhateverItsSize()
+{
+    const QString status = QStringLiteral("/proc/self/status");
+    QVERIFY2(QFileInfo(status).size() == 0, "this system reports a size for /proc files");
+    const QByteArray bytes = readWholeFile(status);
+    QVERIFY2(bytes.startsWith("Name:"), bytes.left(40).constData());
+    QVERIFY(bytes.contains("\nPid:"));
+    QVERIFY(bytes.endsWith('\n'));
+    // Over the limit the same way: refused, not cut.
+    QVERIFY_THROWS_EXCEPTION(BrevantError, readWholeFile(status, 64));
 }
 
 QTEST_GUILESS_MAIN(TstFiles)
