@@ -225,6 +225,18 @@ void TestUpdate::updateFileRefused_data()
     badPort.replace(">2008<", ">70000<");
     QTest::newRow("port above 65535") << file("10.0.0.7", badPort)
                                       << "operation 1 names no port";
+    QByteArray portZero = op;
+    portZero.replace(">2008<", ">0<");
+    QTest::newRow("port 0") << file("10.0.0.7", portZero) << "operation 1 names no port";
+    QByteArray noStart = op;
+    noStart.replace(">0x07000<", "><");
+    QTest::newRow("empty start address") << file("10.0.0.7", noStart)
+                                         << "operation 1 names no start address";
+    // The address is taken as it stands: an embedded NUL (as a character
+    // reference) is not cut off before parsing.
+    QTest::newRow("address with a NUL") << file("10.0.0.7&#0;.9", op) << "not a well-formed";
+    QTest::newRow("address with a control character")
+        << file("10.0.0.7&#9;", op) << "is not an IPv4 device address";
 }
 
 // The updater never sends to an address it cannot use as it stands.
@@ -273,6 +285,8 @@ void TestUpdate::pingUnusableAddress_data()
     QTest::newRow("host name") << QStringLiteral("localhost");
     QTest::newRow("blank") << QStringLiteral("127.0.0.1 ");
     QTest::newRow("empty") << QString();
+    // The C library would read only up to the NUL and ping another address.
+    QTest::newRow("embedded NUL") << QStringLiteral("127.0.0.1") + QChar(0) + QStringLiteral(".5");
 }
 
 // An address that is not a dotted IPv4 literal is refused before anything is
