@@ -144,6 +144,9 @@ const OwnText kTexts[] = {
     {"device.check", "Check device"},
     {"device.check.hint", "Ask the converter's SNMP agent whether it answers as the "
                           "configuration says (read only)"},
+    // The update window.
+    {"update.error.file", "%1 cannot be read (%2), but the update option \"%3\" sends it: "
+                          "nothing was sent to the device."},
     {"device.title", "Device Check"},
     {"device.agent", "SNMP agent %1"},
     {"device.results", "Objects asked and their answers"},

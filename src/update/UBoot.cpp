@@ -3,12 +3,14 @@
 #include "base/AddressEdit.h"
 #include "base/BrevantError.h"
 #include "base/DialogStyle.h"
+#include "base/DocumentFiles.h"
 #include "base/ProgramLauncher.h"
 #include "base/Prompts.h"
 #include "base/UComon.h"
 #include "shell/Shell.h"
 #include "update/DeviceCheckDialog.h"
 #include "update/EthernetUpdateFile.h"
+#include "update/UpdateRunner.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -215,6 +217,10 @@ void TFBoot::Btn_UpdateClick()
 {
     if (m_busy)
         return;
+    // A file the updater could not send is named now, before the device is
+    // asked and the updater started only to fail.
+    if (!filesReady())
+        return;
     setBusy(true);
     const bool answered = Send_Ping();
     if (answered) {
@@ -292,7 +298,7 @@ bool TFBoot::Send_Ping()
     return result;
 }
 
-void TFBoot::Compile_XML_Parameter_New_Boot()
+EthernetUpdate::UpdateRequest TFBoot::updateRequest() const
 {
     EthernetUpdate::UpdateRequest request;
     request.deviceAddress = addressText();
@@ -300,8 +306,29 @@ void TFBoot::Compile_XML_Parameter_New_Boot()
     request.readBack = CB_Update_Option_Read_Back->isChecked();
     request.masterDir = m_shell.MasterDir;
     request.projectDir = m_shell.ProjectDir;
+    return request;
+}
+
+bool TFBoot::filesReady()
+{
+    for (const QString &file : EthernetUpdate::operationFiles(updateRequest())) {
+        // The updater's own test: a regular file it may open and send whole.
+        const QString reason = UpdateRunner::unreadableReason(file);
+        if (!reason.isEmpty()) {
+            m_shell.prompts->error(m_shell.TextTable.named(
+                "update.error.file",
+                {displayPath(file), reason, CB_Update_Options->currentText()}));
+            return false;
+        }
+    }
+    return true;
+}
+
+void TFBoot::Compile_XML_Parameter_New_Boot()
+{
     EthernetUpdate::writeUpdateFile(
-        QDir(m_shell.ExeDir).filePath(QLatin1String(EthernetUpdate::UpdateFileName)), request);
+        QDir(m_shell.ExeDir).filePath(QLatin1String(EthernetUpdate::UpdateFileName)),
+        updateRequest());
 }
 
 void TFBoot::Btn_CheckClick()

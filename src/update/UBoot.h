@@ -2,6 +2,7 @@
 
 #include "base/IcmpEchoClient.h"
 #include "update/DeviceCheck.h"
+#include "update/EthernetUpdateFile.h"
 
 #include <QDialog>
 
@@ -79,6 +80,12 @@ protected:
 
 private:
     void setBusy(bool busy);
+    // The update request the dialog's state makes.
+    EthernetUpdate::UpdateRequest updateRequest() const;
+    // Checks that every file the chosen option sends is a readable regular
+    // file; when one is not, shows one error naming it and the option and
+    // returns false.
+    bool filesReady();
 
     Shell &m_shell;
     // Holds E_IP1 to E_IP4.
