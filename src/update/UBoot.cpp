@@ -103,6 +103,10 @@ TFBoot::TFBoot(Shell &shell, QWidget *parent)
                                 this);
     Btn_Check->setObjectName(QStringLiteral("Btn_Check"));
     Btn_Check->hide();
+    L_Result = new QLabel(this);
+    L_Result->setObjectName(QStringLiteral("L_Result"));
+    L_Result->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    L_Result->hide();
     // Enter in an address edit does not start an update by itself.
     Btn_Cancel->setAutoDefault(false);
     Btn_Update->setAutoDefault(false);
@@ -134,6 +138,7 @@ TFBoot::TFBoot(Shell &shell, QWidget *parent)
     layout->addWidget(CB_Update_Options);
     layout->addWidget(CB_Update_Option_Read_Back);
     layout->addSpacing(14);
+    layout->addWidget(L_Result);
     layout->addLayout(buttons);
 
     L_SW_Code->setText(QString::fromLatin1(Shell::SoftwareCode));
@@ -166,6 +171,7 @@ void TFBoot::Set_Lang()
     Btn_Update->setToolTip(t.get(kUpdateHint));
     Btn_Check->setText(t.named("device.check"));
     Btn_Check->setToolTip(t.named("device.check.hint"));
+    showResult();
     fitToContentAndCentre(this);
 }
 
@@ -222,6 +228,9 @@ void TFBoot::Btn_UpdateClick()
     if (!filesReady())
         return;
     setBusy(true);
+    // The outcome shown belongs to the previous run until this one ends.
+    m_lastLaunch.reset();
+    showResult();
     const bool answered = Send_Ping();
     if (answered) {
         m_shell.LastIpAddress = addressText();
@@ -233,6 +242,9 @@ void TFBoot::Btn_UpdateClick()
                 EthernetUpdate::updaterProgramPath(m_shell.ExeDir), QString(), 0);
             if (launch.outcome == LaunchResult::Outcome::NotStarted)
                 m_shell.prompts->error(launch.error);
+            else
+                m_lastLaunch = launch;
+            showResult();
             // The updater ends with 0 only when every operation succeeded:
             // then the device can be asked whether it took the configuration.
             const bool updated =
@@ -255,6 +267,28 @@ void TFBoot::Btn_UpdateClick()
         m_shell.prompts->error(text);
     }
     setBusy(false);
+}
+
+void TFBoot::showResult()
+{
+    if (!m_lastLaunch) {
+        L_Result->clear();
+        L_Result->hide();
+        return;
+    }
+    const ::TextTable &t = m_shell.TextTable;
+    QString text;
+    if (m_lastLaunch->outcome == LaunchResult::Outcome::StillRunning)
+        text = t.named("update.result.running");
+    else if (m_lastLaunch->exitCode == 0)
+        text = t.named("update.result.ok");
+    else
+        text = t.named("update.result.failed", {QString::number(m_lastLaunch->exitCode)});
+    L_Result->setText(text);
+    L_Result->setAccessibleName(text);
+    L_Result->show();
+    // The window grows for the label now, not at the next event.
+    layout()->activate();
 }
 
 void TFBoot::PingReply(int BytesReceived)

@@ -95,16 +95,16 @@ public:
     LaunchResult::Outcome fakeOutcome = LaunchResult::Outcome::Ended;
     int fakeExitCode = 0;
     const QPushButton *updateButton = nullptr;
-    // Runs just before the program is started for real.
+    // Runs just before the program is started (or its run is faked).
     std::function<void()> beforeRun;
 
     LaunchResult Start_Program(const QString &NomeSW, const QString &Parameter,
                                int tipo) override
     {
         Call c{NomeSW, Parameter, tipo, updateButton && updateButton->isEnabled(), {}};
+        if (beforeRun)
+            beforeRun();
         if (runForReal) {
-            if (beforeRun)
-                beforeRun();
             c.result = SystemProgramLauncher().Start_Program(NomeSW, Parameter, tipo);
         } else {
             c.result.outcome = fakeOutcome;
@@ -210,6 +210,8 @@ private slots:
     void updateDeviceEndToEnd();
     void updateDeviceStops_data();
     void updateDeviceStops();
+    void outcomeShown_data();
+    void outcomeShown();
     void checkOfferedAfterSuccess_data();
     void checkOfferedAfterSuccess();
     void checkDeviceShowsResult();
@@ -624,6 +626,67 @@ void TestUpdateDialog::updateDeviceStops()
     QVERIFY2(prompts.log().at(0).startsWith(expected), qPrintable(prompts.log().at(0)));
     QVERIFY(!QFile::exists(bin + "/bank1.bin"));
     QVERIFY(!QFile::exists(bin + "/bank2.bin"));
+}
+
+void TestUpdateDialog::outcomeShown_data()
+{
+    QTest::addColumn<int>("outcome"); // LaunchResult::Outcome
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("shown"); // empty: no outcome shown
+    QTest::newRow("updater ended with 0")
+        << int(LaunchResult::Outcome::Ended) << 0
+        << "The updater reports the update as complete.";
+    QTest::newRow("updater failed")
+        << int(LaunchResult::Outcome::Ended) << 1
+        << "The update failed: the updater ended with exit code 1.";
+    QTest::newRow("updater killed")
+        << int(LaunchResult::Outcome::Ended) << 137
+        << "The update failed: the updater ended with exit code 137.";
+    QTest::newRow("updater still running")
+        << int(LaunchResult::Outcome::StillRunning) << 0
+        << "The updater has not ended within 150 s; it was left running.";
+    QTest::newRow("updater not started") << int(LaunchResult::Outcome::NotStarted) << -1
+                                         << QString();
+}
+
+// After the updater ends the window shows what it reported, readable and
+// named for a screen reader, until the next update starts; an earlier
+// outcome never stands for a later run.
+void TestUpdateDialog::outcomeShown()
+{
+    QFETCH(int, outcome);
+    QFETCH(int, exitCode);
+    QFETCH(QString, shown);
+    Program p;
+    AnsweringDevice device;
+    p.start();
+    p.shell.icmp = &device;
+    p.boot->show();
+    p.setAddress({"127", "0", "0", "1"});
+    QVERIFY(!p.boot->L_Result->isVisible());
+
+    // A successful run first, so the row's run has to replace its outcome.
+    QTest::mouseClick(p.boot->Btn_Update, Qt::LeftButton);
+    QCOMPARE(p.boot->L_Result->text(),
+             QStringLiteral("The updater reports the update as complete."));
+
+    p.launcher.fakeOutcome = LaunchResult::Outcome(outcome);
+    p.launcher.fakeExitCode = exitCode;
+    QList<bool> shownWhileRunning;
+    p.launcher.beforeRun = [&] { shownWhileRunning << p.boot->L_Result->isVisible(); };
+    QTest::mouseClick(p.boot->Btn_Update, Qt::LeftButton);
+    QCOMPARE(p.launcher.calls.size(), 2);
+    QCOMPARE(shownWhileRunning, QList<bool>{false});
+    QCOMPARE(p.boot->L_Result->isVisible(), !shown.isEmpty());
+    if (shown.isEmpty()) {
+        QCOMPARE(p.prompts.calls.size(), 1); // the launch error only
+        return;
+    }
+    QCOMPARE(p.prompts.log(), QStringList());
+    QCOMPARE(p.boot->L_Result->text(), shown);
+    QCOMPARE(QAccessible::queryAccessibleInterface(p.boot->L_Result)->text(QAccessible::Name),
+             shown);
+    QCOMPARE(cutControls(p.boot.get()), QStringList());
 }
 
 void TestUpdateDialog::checkOfferedAfterSuccess_data()
