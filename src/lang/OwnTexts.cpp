@@ -144,6 +144,12 @@ const OwnText kTexts[] = {
     {"device.check", "Check device"},
     {"device.check.hint", "Ask the converter's SNMP agent whether it answers as the "
                           "configuration says (read only)"},
+    // The update window.
+    {"update.error.file", "%1 cannot be read (%2), but the update option \"%3\" sends it: "
+                          "nothing was sent to the device."},
+    {"update.result.ok", "The updater reports the update as complete."},
+    {"update.result.failed", "The update failed: the updater ended with exit code %1."},
+    {"update.result.running", "The updater has not ended within 150 s; it was left running."},
     {"device.title", "Device Check"},
     {"device.agent", "SNMP agent %1"},
     {"device.results", "Objects asked and their answers"},

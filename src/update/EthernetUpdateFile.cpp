@@ -85,16 +85,41 @@ QString updaterProgramPath(const QString &dir)
 #endif
 }
 
+namespace {
+
+struct RequestFiles
+{
+    QString firmware;
+    QString bank1;
+    QString bank2;
+};
+
+RequestFiles requestFiles(const UpdateRequest &request)
+{
+    const QString images = QLatin1String(ProjectFiles::ImageDirName) + QLatin1Char('/');
+    return {request.firmwareFile.isEmpty()
+                ? QDir(request.masterDir).filePath(QLatin1String(FirmwareFileName))
+                : request.firmwareFile,
+            QDir(request.projectDir).filePath(images + QLatin1String(ProjectFiles::Bank1FileName)),
+            QDir(request.projectDir).filePath(images + QLatin1String(ProjectFiles::Bank2FileName))};
+}
+
+} // namespace
+
+QStringList operationFiles(const UpdateRequest &request)
+{
+    const RequestFiles files = requestFiles(request);
+    QStringList result;
+    if (request.option != UpdateOption::Configuration)
+        result << files.firmware;
+    if (request.option != UpdateOption::Firmware)
+        result << files.bank1 << files.bank2;
+    return result;
+}
+
 QDomDocument buildUpdateFile(const UpdateRequest &request)
 {
-    const QString firmware = request.firmwareFile.isEmpty()
-        ? QDir(request.masterDir).filePath(QLatin1String(FirmwareFileName))
-        : request.firmwareFile;
-    const QString images = QLatin1String(ProjectFiles::ImageDirName) + QLatin1Char('/');
-    const QString bank1 =
-        QDir(request.projectDir).filePath(images + QLatin1String(ProjectFiles::Bank1FileName));
-    const QString bank2 =
-        QDir(request.projectDir).filePath(images + QLatin1String(ProjectFiles::Bank2FileName));
+    const auto [firmware, bank1, bank2] = requestFiles(request);
     const QString file = QLatin1String(UpdateFileName);
     requireXmlText(file, QStringLiteral("the device address"), request.deviceAddress);
     for (const QString &path : {firmware, bank1, bank2})

@@ -3,6 +3,7 @@
 #include <QDomDocument>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // Ethernet_Update.xml: the list of transfer operations the configurator
 // hands to the updater program beside the executable. The configurator
@@ -36,6 +37,10 @@ struct UpdateRequest
     // --firmware); empty for that one.
     QString firmwareFile;
 };
+
+// The local files the operations of request send, in their order: the
+// firmware file and/or the two configuration images.
+QStringList operationFiles(const UpdateRequest &request);
 
 // The whole update file: the fixed device settings, then one operation for
 // the firmware and/or two for the configuration images (bank1.bin, bank2.bin),

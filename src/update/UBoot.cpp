@@ -3,12 +3,14 @@
 #include "base/AddressEdit.h"
 #include "base/BrevantError.h"
 #include "base/DialogStyle.h"
+#include "base/DocumentFiles.h"
 #include "base/ProgramLauncher.h"
 #include "base/Prompts.h"
 #include "base/UComon.h"
 #include "shell/Shell.h"
 #include "update/DeviceCheckDialog.h"
 #include "update/EthernetUpdateFile.h"
+#include "update/UpdateRunner.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -101,6 +103,10 @@ TFBoot::TFBoot(Shell &shell, QWidget *parent)
                                 this);
     Btn_Check->setObjectName(QStringLiteral("Btn_Check"));
     Btn_Check->hide();
+    L_Result = new QLabel(this);
+    L_Result->setObjectName(QStringLiteral("L_Result"));
+    L_Result->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    L_Result->hide();
     // Enter in an address edit does not start an update by itself.
     Btn_Cancel->setAutoDefault(false);
     Btn_Update->setAutoDefault(false);
@@ -132,6 +138,7 @@ TFBoot::TFBoot(Shell &shell, QWidget *parent)
     layout->addWidget(CB_Update_Options);
     layout->addWidget(CB_Update_Option_Read_Back);
     layout->addSpacing(14);
+    layout->addWidget(L_Result);
     layout->addLayout(buttons);
 
     L_SW_Code->setText(QString::fromLatin1(Shell::SoftwareCode));
@@ -164,6 +171,7 @@ void TFBoot::Set_Lang()
     Btn_Update->setToolTip(t.get(kUpdateHint));
     Btn_Check->setText(t.named("device.check"));
     Btn_Check->setToolTip(t.named("device.check.hint"));
+    showResult();
     fitToContentAndCentre(this);
 }
 
@@ -215,7 +223,14 @@ void TFBoot::Btn_UpdateClick()
 {
     if (m_busy)
         return;
+    // A file the updater could not send is named now, before the device is
+    // asked and the updater started only to fail.
+    if (!filesReady())
+        return;
     setBusy(true);
+    // The outcome shown belongs to the previous run until this one ends.
+    m_lastLaunch.reset();
+    showResult();
     const bool answered = Send_Ping();
     if (answered) {
         m_shell.LastIpAddress = addressText();
@@ -227,6 +242,9 @@ void TFBoot::Btn_UpdateClick()
                 EthernetUpdate::updaterProgramPath(m_shell.ExeDir), QString(), 0);
             if (launch.outcome == LaunchResult::Outcome::NotStarted)
                 m_shell.prompts->error(launch.error);
+            else
+                m_lastLaunch = launch;
+            showResult();
             // The updater ends with 0 only when every operation succeeded:
             // then the device can be asked whether it took the configuration.
             const bool updated =
@@ -249,6 +267,28 @@ void TFBoot::Btn_UpdateClick()
         m_shell.prompts->error(text);
     }
     setBusy(false);
+}
+
+void TFBoot::showResult()
+{
+    if (!m_lastLaunch) {
+        L_Result->clear();
+        L_Result->hide();
+        return;
+    }
+    const ::TextTable &t = m_shell.TextTable;
+    QString text;
+    if (m_lastLaunch->outcome == LaunchResult::Outcome::StillRunning)
+        text = t.named("update.result.running");
+    else if (m_lastLaunch->exitCode == 0)
+        text = t.named("update.result.ok");
+    else
+        text = t.named("update.result.failed", {QString::number(m_lastLaunch->exitCode)});
+    L_Result->setText(text);
+    L_Result->setAccessibleName(text);
+    L_Result->show();
+    // The window grows for the label now, not at the next event.
+    layout()->activate();
 }
 
 void TFBoot::PingReply(int BytesReceived)
@@ -292,7 +332,7 @@ bool TFBoot::Send_Ping()
     return result;
 }
 
-void TFBoot::Compile_XML_Parameter_New_Boot()
+EthernetUpdate::UpdateRequest TFBoot::updateRequest() const
 {
     EthernetUpdate::UpdateRequest request;
     request.deviceAddress = addressText();
@@ -300,8 +340,29 @@ void TFBoot::Compile_XML_Parameter_New_Boot()
     request.readBack = CB_Update_Option_Read_Back->isChecked();
     request.masterDir = m_shell.MasterDir;
     request.projectDir = m_shell.ProjectDir;
+    return request;
+}
+
+bool TFBoot::filesReady()
+{
+    for (const QString &file : EthernetUpdate::operationFiles(updateRequest())) {
+        // The updater's own test: a regular file it may open and send whole.
+        const QString reason = UpdateRunner::unreadableReason(file);
+        if (!reason.isEmpty()) {
+            m_shell.prompts->error(m_shell.TextTable.named(
+                "update.error.file",
+                {displayPath(file), reason, CB_Update_Options->currentText()}));
+            return false;
+        }
+    }
+    return true;
+}
+
+void TFBoot::Compile_XML_Parameter_New_Boot()
+{
     EthernetUpdate::writeUpdateFile(
-        QDir(m_shell.ExeDir).filePath(QLatin1String(EthernetUpdate::UpdateFileName)), request);
+        QDir(m_shell.ExeDir).filePath(QLatin1String(EthernetUpdate::UpdateFileName)),
+        updateRequest());
 }
 
 void TFBoot::Btn_CheckClick()

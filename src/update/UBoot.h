@@ -1,7 +1,9 @@
 #pragma once
 
 #include "base/IcmpEchoClient.h"
+#include "base/StartProgram.h"
 #include "update/DeviceCheck.h"
+#include "update/EthernetUpdateFile.h"
 
 #include <QDialog>
 
@@ -63,6 +65,8 @@ public:
     QPushButton *Btn_Update = nullptr;
     // Shown once an update has succeeded.
     QPushButton *Btn_Check = nullptr;
+    // What the updater reported at its end; hidden until an updater ran.
+    QLabel *L_Result = nullptr;
     // The device check's result window; made at the first check.
     DeviceCheckDialog *FDeviceCheck = nullptr;
     // Port and time limit of the device check (the address is the updated
@@ -79,11 +83,21 @@ protected:
 
 private:
     void setBusy(bool busy);
+    // The update request the dialog's state makes.
+    EthernetUpdate::UpdateRequest updateRequest() const;
+    // Checks that every file the chosen option sends is a readable regular
+    // file; when one is not, shows one error naming it and the option and
+    // returns false.
+    bool filesReady();
+    // Shows m_lastLaunch in L_Result in the current language.
+    void showResult();
 
     Shell &m_shell;
     // Holds E_IP1 to E_IP4.
     AddressEdit *m_address = nullptr;
     bool m_busy = false;
+    // The end of the latest updater run, when one was started.
+    std::optional<LaunchResult> m_lastLaunch;
     // The address of the last successful update.
     QString m_updatedAddress;
     // Why the latest Send_Ping could not ask the device, when it could not.

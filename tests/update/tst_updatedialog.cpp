@@ -95,16 +95,16 @@ public:
     LaunchResult::Outcome fakeOutcome = LaunchResult::Outcome::Ended;
     int fakeExitCode = 0;
     const QPushButton *updateButton = nullptr;
-    // Runs just before the program is started for real.
+    // Runs just before the program is started (or its run is faked).
     std::function<void()> beforeRun;
 
     LaunchResult Start_Program(const QString &NomeSW, const QString &Parameter,
                                int tipo) override
     {
         Call c{NomeSW, Parameter, tipo, updateButton && updateButton->isEnabled(), {}};
+        if (beforeRun)
+            beforeRun();
         if (runForReal) {
-            if (beforeRun)
-                beforeRun();
             c.result = SystemProgramLauncher().Start_Program(NomeSW, Parameter, tipo);
         } else {
             c.result.outcome = fakeOutcome;
@@ -161,6 +161,10 @@ private:
             ShellSetup::prepareDirectories(shell, dir.path());
             shell.TextTable.buildDefault();
             QCOMPARE(ProjectStore::createConfiguration(shell, QStringLiteral("Plant")), 0);
+            // The files an update sends: the firmware and the two images.
+            writeFileBytes(firmwareFile(), "firmware");
+            writeFileBytes(shell.ProjectDir + "/bin/bank1.bin", "bank 1");
+            writeFileBytes(shell.ProjectDir + "/bin/bank2.bin", "bank 2");
             boot = std::make_unique<TFBoot>(shell);
             launcher.updateButton = boot->Btn_Update;
         }
@@ -176,6 +180,11 @@ private:
         {
             return {boot->E_IP1->text(), boot->E_IP2->text(), boot->E_IP3->text(),
                     boot->E_IP4->text()};
+        }
+
+        QString firmwareFile() const
+        {
+            return QDir(shell.MasterDir).filePath(QStringLiteral("Der40913.sim"));
         }
 
         QString updateFile() const
@@ -195,10 +204,14 @@ private slots:
     void noIcmpSocket();
     void failuresReported_data();
     void failuresReported();
+    void filesCheckedFirst_data();
+    void filesCheckedFirst();
     void textsFitAndNamed();
     void updateDeviceEndToEnd();
     void updateDeviceStops_data();
     void updateDeviceStops();
+    void outcomeShown_data();
+    void outcomeShown();
     void checkOfferedAfterSuccess_data();
     void checkOfferedAfterSuccess();
     void checkDeviceShowsResult();
@@ -390,6 +403,70 @@ void TestUpdateDialog::failuresReported()
     QVERIFY(p.boot->Btn_Update->isEnabled());
 }
 
+void TestUpdateDialog::filesCheckedFirst_data()
+{
+    QTest::addColumn<int>("option");
+    QTest::addColumn<QString>("spoil"); // "firmware" or "bank2"
+    QTest::addColumn<bool>("folder");   // a folder in the file's place instead of no file
+    QTest::addColumn<QString>("message"); // %1: the spoilt file, system separators
+    const QString firmware =
+        "error: %1 cannot be read (No such file or directory), but the update option "
+        "\"%2\" sends it: nothing was sent to the device.";
+    QTest::newRow("firmware + configuration, no firmware")
+        << 0 << "firmware" << false << firmware.arg("%1", "Firmware + Configuration");
+    QTest::newRow("firmware, no firmware")
+        << 1 << "firmware" << false << firmware.arg("%1", "Firmware");
+    QTest::newRow("configuration, no firmware") << 2 << "firmware" << false << QString();
+    QTest::newRow("firmware, a folder as firmware")
+        << 1 << "firmware" << true
+        << "error: %1 cannot be read (not a regular file), but the update option "
+           "\"Firmware\" sends it: nothing was sent to the device.";
+    QTest::newRow("configuration, no second image")
+        << 2 << "bank2" << false
+        << "error: %1 cannot be read (No such file or directory), but the update option "
+           "\"Configuration\" sends it: nothing was sent to the device.";
+    QTest::newRow("firmware, no second image") << 1 << "bank2" << false << QString();
+}
+
+// A file the chosen option sends that cannot be read is named with the
+// option before the device is asked: no ping, no update file, no updater.
+// A file the option does not send is not asked for.
+void TestUpdateDialog::filesCheckedFirst()
+{
+    QFETCH(int, option);
+    QFETCH(QString, spoil);
+    QFETCH(bool, folder);
+    QFETCH(QString, message);
+    Program p;
+    AnsweringDevice device;
+    p.start();
+    p.shell.icmp = &device;
+    const QString file = spoil == QLatin1String("firmware")
+        ? p.firmwareFile()
+        : p.shell.ProjectDir + QStringLiteral("/bin/bank2.bin");
+    QVERIFY(QFile::remove(file));
+    if (folder)
+        QVERIFY(QDir().mkdir(file));
+    p.boot->show();
+    p.setAddress({"127", "0", "0", "1"});
+    p.boot->CB_Update_Options->setCurrentIndex(option);
+    QTest::mouseClick(p.boot->Btn_Update, Qt::LeftButton);
+
+    QVERIFY(p.boot->Btn_Update->isEnabled());
+    if (message.isEmpty()) {
+        QCOMPARE(p.prompts.log(), QStringList());
+        QVERIFY(!device.hosts.isEmpty());
+        QVERIFY(QFile::exists(p.updateFile()));
+        QCOMPARE(p.launcher.calls.size(), 1);
+        return;
+    }
+    QCOMPARE(p.prompts.log(), QStringList{message.arg(QDir::toNativeSeparators(file))});
+    QVERIFY(device.hosts.isEmpty());
+    QCOMPARE(p.shell.LastIpAddress, QStringLiteral("192.168.2.205"));
+    QVERIFY(!QFile::exists(p.updateFile()));
+    QVERIFY(p.launcher.calls.isEmpty());
+}
+
 // Every control is labelled, a language change re-texts the open dialog,
 // and longer texts are neither cut nor off-centre.
 void TestUpdateDialog::textsFitAndNamed()
@@ -549,6 +626,67 @@ void TestUpdateDialog::updateDeviceStops()
     QVERIFY2(prompts.log().at(0).startsWith(expected), qPrintable(prompts.log().at(0)));
     QVERIFY(!QFile::exists(bin + "/bank1.bin"));
     QVERIFY(!QFile::exists(bin + "/bank2.bin"));
+}
+
+void TestUpdateDialog::outcomeShown_data()
+{
+    QTest::addColumn<int>("outcome"); // LaunchResult::Outcome
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("shown"); // empty: no outcome shown
+    QTest::newRow("updater ended with 0")
+        << int(LaunchResult::Outcome::Ended) << 0
+        << "The updater reports the update as complete.";
+    QTest::newRow("updater failed")
+        << int(LaunchResult::Outcome::Ended) << 1
+        << "The update failed: the updater ended with exit code 1.";
+    QTest::newRow("updater killed")
+        << int(LaunchResult::Outcome::Ended) << 137
+        << "The update failed: the updater ended with exit code 137.";
+    QTest::newRow("updater still running")
+        << int(LaunchResult::Outcome::StillRunning) << 0
+        << "The updater has not ended within 150 s; it was left running.";
+    QTest::newRow("updater not started") << int(LaunchResult::Outcome::NotStarted) << -1
+                                         << QString();
+}
+
+// After the updater ends the window shows what it reported, readable and
+// named for a screen reader, until the next update starts; an earlier
+// outcome never stands for a later run.
+void TestUpdateDialog::outcomeShown()
+{
+    QFETCH(int, outcome);
+    QFETCH(int, exitCode);
+    QFETCH(QString, shown);
+    Program p;
+    AnsweringDevice device;
+    p.start();
+    p.shell.icmp = &device;
+    p.boot->show();
+    p.setAddress({"127", "0", "0", "1"});
+    QVERIFY(!p.boot->L_Result->isVisible());
+
+    // A successful run first, so the row's run has to replace its outcome.
+    QTest::mouseClick(p.boot->Btn_Update, Qt::LeftButton);
+    QCOMPARE(p.boot->L_Result->text(),
+             QStringLiteral("The updater reports the update as complete."));
+
+    p.launcher.fakeOutcome = LaunchResult::Outcome(outcome);
+    p.launcher.fakeExitCode = exitCode;
+    QList<bool> shownWhileRunning;
+    p.launcher.beforeRun = [&] { shownWhileRunning << p.boot->L_Result->isVisible(); };
+    QTest::mouseClick(p.boot->Btn_Update, Qt::LeftButton);
+    QCOMPARE(p.launcher.calls.size(), 2);
+    QCOMPARE(shownWhileRunning, QList<bool>{false});
+    QCOMPARE(p.boot->L_Result->isVisible(), !shown.isEmpty());
+    if (shown.isEmpty()) {
+        QCOMPARE(p.prompts.calls.size(), 1); // the launch error only
+        return;
+    }
+    QCOMPARE(p.prompts.log(), QStringList());
+    QCOMPARE(p.boot->L_Result->text(), shown);
+    QCOMPARE(QAccessible::queryAccessibleInterface(p.boot->L_Result)->text(QAccessible::Name),
+             shown);
+    QCOMPARE(cutControls(p.boot.get()), QStringList());
 }
 
 void TestUpdateDialog::checkOfferedAfterSuccess_data()
