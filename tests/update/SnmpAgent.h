@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LocalServerProcess.h"
+
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -10,11 +12,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUdpSocket>
-
-#ifdef __linux__
-#include <csignal>
-#include <sys/prctl.h>
-#endif
 
 // A real SNMP agent for the device check's tests: net-snmp's snmpd in the
 // foreground on 127.0.0.1, with its own configuration file only (no system
@@ -116,22 +113,7 @@ public:
         m_process.setArguments({QStringLiteral("-f"), QStringLiteral("-Lo"), QStringLiteral("-C"),
                                 QStringLiteral("-r"), QStringLiteral("-c"), confFile});
         m_process.setProcessChannelMode(QProcess::MergedChannels);
-#ifdef __linux__
-        m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-#endif
-        m_process.start();
-        if (!m_process.waitForStarted())
-            return false;
-        // Listening once the port can no longer be bound.
-        for (int i = 0; i < 300; ++i) {
-            QUdpSocket probe;
-            if (!probe.bind(QHostAddress::LocalHost, port, QAbstractSocket::DontShareAddress))
-                return m_process.state() == QProcess::Running;
-            probe.close();
-            if (m_process.waitForFinished(10))
-                return false;
-        }
-        return false;
+        return startUdpServer(m_process, port, 300);
     }
 
     void stop()

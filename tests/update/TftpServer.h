@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LocalServerProcess.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -12,11 +14,6 @@
 
 #include <pwd.h>
 #include <unistd.h>
-
-#ifdef __linux__
-#include <csignal>
-#include <sys/prctl.h>
-#endif
 
 // A real TFTP server for the updater's tests: tftpd-hpa's in.tftpd in the
 // foreground on 127.0.0.1, serving and receiving the files of its own
@@ -85,30 +82,10 @@ public:
                                            map}
                                + extraArgs + QStringList{m_dir.path()});
         m_process.setProcessChannelMode(QProcess::ForwardedChannels);
-#ifdef __linux__
-        // A test killed on a time-out cannot stop the server itself; the
-        // server then ends with it instead of keeping the port for the next run.
-        m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-#endif
-        m_process.start();
-        if (!m_process.waitForStarted())
-            return false;
-        // Listening once the port can no longer be bound.
-        for (int i = 0; i < 200; ++i) {
-            if (!portFree(port))
-                return m_process.state() == QProcess::Running;
-            if (m_process.waitForFinished(10))
-                return false;
-        }
-        return false;
+        return startUdpServer(m_process, port, 200);
     }
 
-    // True when nothing listens on 127.0.0.1:port.
-    static bool portFree(quint16 port)
-    {
-        QUdpSocket probe;
-        return probe.bind(QHostAddress::LocalHost, port, QAbstractSocket::DontShareAddress);
-    }
+    static bool portFree(quint16 port) { return udpPortFree(port); }
 
     void stop()
     {
