@@ -33,7 +33,7 @@ int columnOf(AccessList list, const char *attribute)
     return accessSchema(list).columnOf(QString::fromLatin1(attribute));
 }
 
-AccessListRows readList(const QString &path, const QDomNode &root, AccessList list)
+AccessListRows readList(const QDomNode &root, AccessList list)
 {
     const AccessListSchema &s = accessSchema(list);
     AccessListRows rows(list);
@@ -42,7 +42,6 @@ AccessListRows readList(const QString &path, const QDomNode &root, AccessList li
         rows.setFound(false);
         return rows;
     }
-    Q_UNUSED(path);
     for (QDomElement e = element.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
         if (e.tagName() != kRow) {
             rows.addStray({e.tagName(), e.lineNumber()});
@@ -323,8 +322,8 @@ AccessDocument readAccessDocument(const QString &path, AccessDocumentKind kind)
     // The document's first node is the root, whatever its name.
     const QDomNode root = dom.firstChild();
     doc.exists = true;
-    doc.read = readList(path, root, form.readList);
-    doc.write = readList(path, root, form.writeList);
+    doc.read = readList(root, form.readList);
+    doc.write = readList(root, form.writeList);
     return doc;
 }
 
