@@ -251,11 +251,11 @@ void TestDeviceCheck::credentials()
     writeConfig(dir.path(), c);
     const TextTable texts;
     DeviceCheckOptions options;
-    options.address = QStringLiteral("127.0.0.2");
+    options.address = QStringLiteral("127.0.0.1");
     options.port = 1161;
     options.timeoutMs = 5; // below the least: raised to it
     const DeviceCheckPlan plan = planDeviceCheck(dir.path(), options, texts);
-    QCOMPARE(plan.address, QStringLiteral("127.0.0.2"));
+    QCOMPARE(plan.address, QStringLiteral("127.0.0.1"));
     QCOMPARE(plan.port, quint16(1161));
     QCOMPARE(plan.timeoutMs, DeviceCheckMinTimeoutMs);
     QStringList seen;
