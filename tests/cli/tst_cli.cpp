@@ -795,29 +795,39 @@ void TestCli::dumpSecrets()
 void TestCli::wrongArguments_data()
 {
     QTest::addColumn<QStringList>("args");
-    QTest::newRow("no command") << QStringList();
-    QTest::newRow("unknown command") << QStringList{"frobnicate"};
-    QTest::newRow("unknown command with --help") << QStringList{"frobnicate", "--help"};
-    QTest::newRow("unknown option") << QStringList{"compile", "--frobnicate", "."};
-    QTest::newRow("check without folder") << QStringList{"check"};
-    QTest::newRow("compile without folder") << QStringList{"compile"};
-    QTest::newRow("mib without output") << QStringList{"mib", "."};
-    QTest::newRow("dump without file") << QStringList{"dump"};
-    QTest::newRow("texts with two files") << QStringList{"texts", "a", "b"};
+    QTest::addColumn<QByteArray>("message");
+    const QByteArray unknown = "brevant-cli: unknown command \"frobnicate\"; see brevant-cli --help\n";
+    QTest::newRow("no command") << QStringList()
+                                << QByteArray("brevant-cli: no command given; see brevant-cli --help\n");
+    QTest::newRow("unknown command") << QStringList{"frobnicate"} << unknown;
+    QTest::newRow("unknown command with --help") << QStringList{"frobnicate", "--help"} << unknown;
+    QTest::newRow("unknown option") << QStringList{"compile", "--frobnicate", "."}
+                                    << QByteArray("brevant-cli: Unknown option 'frobnicate'.\n");
+    QTest::newRow("check without folder")
+        << QStringList{"check"} << QByteArray("brevant-cli check: usage: brevant-cli check PROJECT_DIR\n");
+    QTest::newRow("compile without folder")
+        << QStringList{"compile"}
+        << QByteArray("brevant-cli compile: usage: brevant-cli compile PROJECT_DIR\n");
+    QTest::newRow("mib without output")
+        << QStringList{"mib", "."}
+        << QByteArray("brevant-cli mib: usage: brevant-cli mib PROJECT_DIR OUT_FILE\n");
+    QTest::newRow("dump without file")
+        << QStringList{"dump"} << QByteArray("brevant-cli dump: usage: brevant-cli dump FILE\n");
+    QTest::newRow("texts with two files")
+        << QStringList{"texts", "a", "b"}
+        << QByteArray("brevant-cli texts: usage: brevant-cli texts [LANGFILE]\n");
 }
 
 // A wrong call is an error like any other: exit 1, nothing on stdout, the
-// reason on one line of stderr.
+// reason (the usage of the command, when one was named) on one line of stderr.
 void TestCli::wrongArguments()
 {
     QFETCH(QStringList, args);
+    QFETCH(QByteArray, message);
     const CliResult r = runCli(args);
     QCOMPARE(r.exitCode, 1);
     QVERIFY(r.out.isEmpty());
-    QVERIFY(!r.err.isEmpty());
-    QVERIFY2(r.err.startsWith("brevant-cli"), r.err.constData());
-    QCOMPARE(r.err.count('\n'), 1);
-    QVERIFY(r.err.endsWith('\n'));
+    QCOMPARE(r.err, message);
 }
 
 void TestCli::notAFolder_data()

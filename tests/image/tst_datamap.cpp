@@ -135,6 +135,14 @@ QStringList warningTags(const DataMap &map)
     return lines;
 }
 
+QStringList rows(std::initializer_list<const char *> specs)
+{
+    QStringList l;
+    for (const char *s : specs)
+        l << QLatin1String(s);
+    return l;
+}
+
 } // namespace
 
 class TestDataMap : public QObject
@@ -144,6 +152,8 @@ class TestDataMap : public QObject
 private slots:
     void warnings_data();
     void warnings();
+    void placedValues_data();
+    void placedValues();
     void bytesAndSummary();
     void mismatchColoursEveryByteRead_data();
     void mismatchColoursEveryByteRead();
@@ -157,12 +167,6 @@ void TestDataMap::warnings_data()
     QTest::addColumn<QStringList>("rows");
     QTest::addColumn<QStringList>("expected");
 
-    const auto rows = [](std::initializer_list<const char *> specs) {
-        QStringList l;
-        for (const char *s : specs)
-            l << QLatin1String(s);
-        return l;
-    };
     QTest::newRow("empty lists") << QStringList() << QStringList();
     QTest::newRow("Real read whole as Int 32")
         << rows({"s7r Real 0", "snr Int 32 0.0"}) << QStringList();
@@ -253,6 +257,40 @@ void TestDataMap::warnings()
     for (const QString &r : rows)
         lists.add(r);
     QCOMPARE(warningTags(lists.map()), expected);
+}
+
+void TestDataMap::placedValues_data()
+{
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QStringList>("placed"); // tag and bits of each placed value
+    QTest::newRow("a row without a readable Position is left out")
+        << rows({"s7r Word x", "s7r Word 0", "snr Int 16 y.0", "snr Int 16 0.0"})
+        << rows({"s7r2 0+16", "snr2 0+16"});
+    QTest::newRow("a Start Bit that is not a number is left out")
+        << rows({"s7r Bit 3.z", "s7r Bit 3.2", "snw Int 1 5.q", "snw Int 1 5.7"})
+        << rows({"s7r2 26+1", "snw2 47+1"});
+    QTest::newRow("disabled rows are not placed")
+        << rows({"N:s7r DWord 4", "s7r Byte 9", "N:snr Int 8 1.0"}) << rows({"s7r2 72+8"});
+}
+
+// Which rows the map places and where: a row it cannot place is not put at
+// byte 0 (or anywhere) and gives no warning.
+void TestDataMap::placedValues()
+{
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, placed);
+    Lists lists;
+    for (const QString &r : rows)
+        lists.add(r);
+    const DataMap map = lists.map();
+    QStringList got;
+    for (int i = 0; i < map.values().size(); ++i)
+        got << QStringLiteral("%1 %2+%3")
+                   .arg(tag(map, i))
+                   .arg(map.values().at(i).firstBit)
+                   .arg(map.values().at(i).bitCount);
+    QCOMPARE(got, placed);
+    QCOMPARE(warningTags(map), QStringList());
 }
 
 // The picture's colours, the tooltip's rows and the summary come from the

@@ -410,6 +410,17 @@ void TestMib::oidReportBeforeOverwriteQuestion()
     prompts.confirmAnswers.enqueue(true);
     QVERIFY(Create_SNMP_MIB(dir.path(), doc, texts, prompts));
     QCOMPARE(prompts.log(), (QStringList{"save: SNMP MIB", "confirm: " + question}));
+
+    // A file that holds no module: nothing can move, so only the question,
+    // and No keeps the file as it was.
+    const QByteArray notAModule = "just some notes\r\nnot a MIB at all\r\n";
+    writeFileBytes(target, notAModule);
+    prompts.clear();
+    prompts.saveFileAnswers.enqueue(target);
+    prompts.confirmAnswers.enqueue(false);
+    QVERIFY(!Create_SNMP_MIB(dir.path(), doc, texts, prompts));
+    QCOMPARE(prompts.log(), (QStringList{"save: SNMP MIB", "confirm: " + question}));
+    QCOMPARE(readFileBytes(target), notAModule);
 }
 
 // brevant-cli mib --report: every object's fate on stderr, then the counts;
