@@ -468,6 +468,14 @@ void TstFiles::leftoversOfAKill()
     QCOMPARE(treeOf(dir.path()),
              QStringList({QStringLiteral("bin/bank1.bin=old1"), QStringLiteral("bin/bank2.bin=old2"),
                           QStringLiteral("bin/sub/deep.txt=deep")}));
+
+    // bin/ missing, an incomplete staging folder (a kill while its files
+    // were written, before any exchange): it never takes bin/'s place.
+    QVERIFY(QDir(bin).removeRecursively());
+    QVERIFY(root.mkpath(staging));
+    writeFileBytes(staging + QStringLiteral("/bank1.bin"), "half");
+    removeStagingLeftovers(bin, managed);
+    QCOMPARE(treeOf(dir.path()), QStringList());
 }
 
 void TstFiles::writersRefuseWhatReadersRefuse_data()
