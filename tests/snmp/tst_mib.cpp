@@ -504,6 +504,18 @@ void TestMib::strictNames_data()
                             << QStringList{renamed.arg("read object 2",
                                                        QStringLiteral("b").repeated(65),
                                                        QStringLiteral("b").repeated(32))};
+    // A made name that needs a suffix is cut before the suffix, so it keeps
+    // within 32 characters too.
+    const QString b65 = QStringLiteral("b").repeated(65);
+    const QString b66 = QStringLiteral("b").repeated(66);
+    const QString b29 = QStringLiteral("b").repeated(29);
+    const QString b28 = QStringLiteral("b").repeated(28);
+    QTest::newRow("length with a suffix")
+        << QStringList{b65, b66} << QStringList{b65}
+        << QStringList{QStringLiteral("b").repeated(32), b29 + "In2", b28 + "Out1"}
+        << QStringList{renamed.arg("read object 1", b65, QStringLiteral("b").repeated(32)),
+                       renamed.arg("read object 2", b66, b29 + "In2"),
+                       renamed.arg("write object 1", b65, b28 + "Out1")};
     QTest::newRow("double quote") << QStringList{"say\"hi"} << QStringList{}
                                   << QStringList{"sayHi"}
                                   << QStringList{renamed.arg("read object 1", "say\"hi", "sayHi"),
