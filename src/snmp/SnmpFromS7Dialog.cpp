@@ -142,6 +142,11 @@ void TFSnmpFromS7::Set_Lang()
     L_Community->setText(t.named("snmpfroms7.community"));
     L_TrapAddress->setText(t.named("snmpfroms7.address"));
     L_Conversion->setText(t.named("snmpfroms7.conversion"));
+    // An editable drop-down would be named by the text in it.
+    LB_Rows->setAccessibleName(L_Intro->text());
+    CB_Community->setAccessibleName(L_Community->text());
+    E_TrapAddress->setAccessibleName(L_TrapAddress->text());
+    CB_Conversion->setAccessibleName(L_Conversion->text());
     Btn_OK->setText(t.get(kOk));
     Btn_Cancel->setText(t.get(kCancel));
     fitToContentAndCentre(this);

@@ -954,7 +954,7 @@ void TestCli::help_data()
         << QStringList{"--device", "--parallel", "--strict", "--snmp-port"};
     QTest::newRow("layout --help: switches")
         << QStringList{"layout", "--help"}
-        << QStringList{"layout PROJECT_DIR", "  --dry-run  Print what would change"}
+        << QStringList{"layout PROJECT_DIR", "  --dry-run   Print what would change"}
         << QStringList{"--json", "OUT_FILE"};
     QTest::newRow("compile --help: no switches")
         << QStringList{"compile", "--help"} << QStringList{"--version"}

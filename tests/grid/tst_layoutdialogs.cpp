@@ -45,12 +45,27 @@ void onNextModal(const std::function<void(TFSnmpFromS7 *)> &handle, bool *handle
         }
         *handled = true;
         handle(d);
+        // A failed check inside handle returns early: the dialog is closed
+        // so that exec() returns.
+        if (d->isVisible())
+            d->reject();
     });
 }
 
 QString accessibleName(QWidget *w)
 {
     return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
+}
+
+// Whether a screen reader learns from label what w is.
+bool labelledBy(QWidget *w, QWidget *label)
+{
+    const auto relations =
+        QAccessible::queryAccessibleInterface(w)->relations(QAccessible::Label);
+    for (const auto &r : relations)
+        if (r.first->object() == label)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -169,7 +184,10 @@ private slots:
                 QCOMPARE(d->LB_Rows->count(), 4);
                 QVERIFY(d->L_Note->text().contains(QStringLiteral("(5)")));
                 QVERIFY(d->CB_Conversion->isEnabled());
-                QCOMPARE(accessibleName(d->CB_Community), QStringLiteral("Community Name:"));
+                // A drop-down is named by its label (its own text is its value).
+                QCOMPARE(d->CB_Community->accessibleName(), QStringLiteral("Community Name:"));
+                QVERIFY(labelledBy(d->CB_Community, d->L_Community));
+                QVERIFY(labelledBy(d->CB_Conversion, d->L_Conversion));
                 QCOMPARE(accessibleName(d->E_TrapAddress), QStringLiteral("Trap IP Address:"));
                 QCOMPARE(accessibleName(d->LB_Rows), d->L_Intro->text());
                 // Pump 2 is left out.
