@@ -24,6 +24,11 @@ void QtPrompts::warning(const QString &text)
     QMessageBox::warning(owner(), QStringLiteral("Warning"), text, QMessageBox::Ok);
 }
 
+void QtPrompts::information(const QString &text)
+{
+    QMessageBox::information(owner(), QStringLiteral("Information"), text, QMessageBox::Ok);
+}
+
 bool QtPrompts::confirm(const QString &text)
 {
     return QMessageBox::question(owner(), QStringLiteral("Confirm"), text,

@@ -11,6 +11,7 @@ class QtPrompts : public Prompts
 public:
     void error(const QString &text) override;
     void warning(const QString &text) override;
+    void information(const QString &text) override;
     bool confirm(const QString &text) override;
     UnsavedAnswer askUnsaved(const QString &text, const UnsavedButtons &buttons) override;
     QString chooseSaveFile(const QString &title, const QString &directory, const QString &filter,

@@ -15,6 +15,9 @@ public:
     virtual void error(const QString &text) = 0;
     // A warning box with an OK button.
     virtual void warning(const QString &text) = 0;
+    // A box with an OK button that reports what an action did. The default
+    // shows it as a warning, for prompts that never report.
+    virtual void information(const QString &text) { warning(text); }
     // A question with Yes and No; true means Yes.
     virtual bool confirm(const QString &text) = 0;
 

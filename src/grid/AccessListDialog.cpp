@@ -4,7 +4,9 @@
 #include "base/DialogStyle.h"
 #include "base/DocumentFiles.h"
 #include "base/Prompts.h"
+#include "grid/AccessLayout.h"
 #include "grid/AccessListCsv.h"
+#include "grid/AccessListModel.h"
 #include "grid/FindBar.h"
 #include "grid/GridEditActions.h"
 #include "grid/GridModel.h"
@@ -102,6 +104,7 @@ AccessListDialog::AccessListDialog(Shell &shell, AccessList readList, AccessList
     Btn_PasteRow = button(P_Button, "Btn_PasteRow");
     Btn_ExportCsv = button(P_Button, "Btn_ExportCsv");
     Btn_ImportCsv = button(P_Button, "Btn_ImportCsv");
+    Btn_AssignPositions = button(P_Button, "Btn_AssignPositions");
     Btn_OK = button(P_Button, "Btn_OK", QStyle::SP_DialogOkButton);
     Btn_Cancel = button(P_Button, "Btn_Cancel", QStyle::SP_DialogCancelButton);
     auto *buttons = new QHBoxLayout(P_Button);
@@ -111,6 +114,7 @@ AccessListDialog::AccessListDialog(Shell &shell, AccessList readList, AccessList
     buttons->addSpacing(12);
     buttons->addWidget(Btn_ExportCsv);
     buttons->addWidget(Btn_ImportCsv);
+    buttons->addWidget(Btn_AssignPositions);
     buttons->addStretch(1);
     buttons->addWidget(Btn_OK);
     buttons->addWidget(Btn_Cancel);
@@ -123,6 +127,8 @@ AccessListDialog::AccessListDialog(Shell &shell, AccessList readList, AccessList
     connect(Btn_PasteRow, &QPushButton::clicked, this, [this] { Btn_PasteRowClick(); });
     connect(Btn_ExportCsv, &QPushButton::clicked, this, [this] { Btn_ExportCsvClick(); });
     connect(Btn_ImportCsv, &QPushButton::clicked, this, [this] { Btn_ImportCsvClick(); });
+    connect(Btn_AssignPositions, &QPushButton::clicked, this,
+            [this] { Btn_AssignPositionsClick(); });
     // The CSV buttons act on the list of a grid page.
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
         const QWidget *current = PageControl1->currentWidget();
@@ -260,6 +266,8 @@ void AccessListDialog::applyTexts(const QStringList &readHints, const QStringLis
     Btn_ExportCsv->setToolTip(t.named("csv.export.hint"));
     Btn_ImportCsv->setText(t.named("csv.import"));
     Btn_ImportCsv->setToolTip(t.named("csv.import.hint"));
+    Btn_AssignPositions->setText(t.named("layout.button"));
+    Btn_AssignPositions->setToolTip(t.named("layout.hint"));
     m_editActions->applyTexts();
     P_Find->applyTexts();
     PageControl1->setTabText(0, t.get(m_texts.readPage));
@@ -444,6 +452,65 @@ void AccessListDialog::Btn_ImportCsvClick()
     if (!imported.unknownColumns.isEmpty())
         m_shell.prompts->warning(
             t.named("csv.note.unknown", {imported.unknownColumns.join(QLatin1String(", "))}));
+}
+
+void AccessListDialog::Btn_AssignPositionsClick()
+{
+    m_readGrid->commitEditor();
+    m_writeGrid->commitEditor();
+    const ::TextTable &t = m_shell.TextTable;
+    GridTable read = m_readGrid->table();
+    GridTable write = m_writeGrid->table();
+    // Rows chosen by a selection of several rows or of a whole row on a grid
+    // page; a single cell chooses nothing.
+    QList<LayoutList> lists;
+    const QWidget *page = PageControl1->currentWidget();
+    if (page == m_readPage || page == m_writePage) {
+        GridView *grid = activeGrid();
+        const GridRange range = grid->selectedRange();
+        if (range.bottom > range.top
+            || (range.left <= 1 && range.right >= grid->table().columnCount() - 1)) {
+            LayoutList chosen{listOf(grid), grid == m_readGrid ? &read : &write, {}};
+            for (int r = range.top; r <= range.bottom; ++r)
+                chosen.rows.append(r);
+            lists.append(chosen);
+        }
+    }
+    if (lists.isEmpty()) {
+        lists.append({m_readList, &read, rowsWithoutPosition(read, m_readList)});
+        lists.append({m_writeList, &write, rowsWithoutPosition(write, m_writeList)});
+    }
+    // The other document's lists share the arrays: its rows keep their
+    // places, as the data map page shows them.
+    const bool s7 = isS7List(m_readList);
+    AccessDocument other;
+    try {
+        other = readAccessDocument(s7 ? m_shell.SnmpTrapFile : m_shell.S7ProtocolFile,
+                                   s7 ? AccessDocumentKind::SnmpTrap
+                                      : AccessDocumentKind::S7Protocol);
+    } catch (const BrevantError &e) {
+        m_shell.prompts->error(e.text());
+        return;
+    }
+    const LayoutResult result = assignPositions(lists, {&other.read, &other.write});
+    if (result.isEmpty()) {
+        m_shell.prompts->information(t.named("layout.none"));
+        return;
+    }
+    if (!result.changes.isEmpty()) {
+        QUndoStack *undo = m_editActions->undoStack();
+        undo->beginMacro(t.named("layout.button"));
+        for (GridView *grid : {m_readGrid, m_writeGrid}) {
+            const GridTable &changed = grid == m_readGrid ? read : write;
+            recordChange(grid, [grid, &changed] {
+                grid->gridModel()->modify([&changed](GridTable &table) { table = changed; });
+            });
+        }
+        undo->endMacro();
+    }
+    QStringList lines{t.named("layout.done", {QString::number(result.changes.size())})};
+    lines += describeLayout(result, t, 30);
+    m_shell.prompts->information(lines.join(QLatin1Char('\n')));
 }
 
 void AccessListDialog::ClickCell(GridView *grid, int ARow, int ACol)

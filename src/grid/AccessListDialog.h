@@ -85,6 +85,12 @@ public:
     // chooses; a file that cannot be taken is refused whole with one message.
     // Nothing reaches the document before OK.
     void Btn_ImportCsvClick();
+    // Gives the selected rows of the active page (several rows, or a whole
+    // row), or else every enabled row without a Position of both pages, the
+    // first free place in its data array (assignPositions; the rows of the
+    // other document on disk keep their places too), as one undo step, and
+    // reports what it changed.
+    void Btn_AssignPositionsClick();
 
     // A click in a grid: column 0 selects the whole row.
     void ClickCell(GridView *grid, int ARow, int ACol);
@@ -146,6 +152,7 @@ public:
     QPushButton *Btn_PasteRow = nullptr;
     QPushButton *Btn_ExportCsv = nullptr;
     QPushButton *Btn_ImportCsv = nullptr;
+    QPushButton *Btn_AssignPositions = nullptr;
     QTabWidget *PageControl1 = nullptr;
     // The find bar and its controls.
     FindBar *P_Find = nullptr;

@@ -282,6 +282,27 @@ QStringList accessHeaderHints(AccessList list, const TextTable &texts)
     return hints;
 }
 
+int accessPageCaption(AccessList list)
+{
+    switch (list) {
+    case AccessList::S7Read: return 1214;
+    case AccessList::S7Write: return 1215;
+    case AccessList::SnmpRead: return 2208;
+    case AccessList::SnmpWrite: return 2209;
+    }
+    return 0;
+}
+
+QString describeAccessRow(AccessList list, int row, const QString &name,
+                          const TextTable &texts)
+{
+    QString text = fillPattern(texts.named("map.row"),
+                               {texts.get(accessPageCaption(list)), QString::number(row)});
+    if (!trimBlank(name).isEmpty())
+        text += QStringLiteral(" (") + name + QLatin1Char(')');
+    return text;
+}
+
 bool isEnabledMark(const QString &enableText)
 {
     return asciiUpper(enableText) == QLatin1String("Y");

@@ -175,6 +175,13 @@ void setAccessGridHeaders(GridTable &grid, AccessList list, const TextTable &tex
 // header column c is entry c - 1.
 QStringList accessHeaderHints(AccessList list, const TextTable &texts);
 
+// The text index of the list's page caption ("S7comm Read", ..., "SNMP Write").
+int accessPageCaption(AccessList list);
+// "S7comm Read row 3 (temp1)": the list's page caption, the row number and,
+// when it is not blank, the row's name (Mnemonic or Description).
+QString describeAccessRow(AccessList list, int row, const QString &name,
+                          const TextTable &texts);
+
 // A check-box cell of the SNMP lists is ticked when its text in upper case is
 // "Y" (Enable and the trap flags; see also isEnabledForChecks/ForDevice).
 bool isEnabledMark(const QString &enableText);

@@ -11,21 +11,6 @@
 #include <algorithm>
 #include <optional>
 
-namespace {
-
-int pageCaption(AccessList list)
-{
-    switch (list) {
-    case AccessList::S7Read: return 1214;
-    case AccessList::S7Write: return 1215;
-    case AccessList::SnmpRead: return 2208;
-    case AccessList::SnmpWrite: return 2209;
-    }
-    return 0;
-}
-
-} // namespace
-
 DataMap::DataMap(const GridTable &s7Read, const GridTable &s7Write, const GridTable &snmpRead,
                  const GridTable &snmpWrite)
     : DataMap(AccessListRows::fromGrid(s7Read, AccessList::S7Read),
@@ -334,11 +319,7 @@ QString DataMap::describeValue(int value, const TextTable &texts) const
 QString DataMap::describeRow(AccessList list, int row, const QString &name,
                              const TextTable &texts)
 {
-    QString text = fillPattern(texts.named("map.row"),
-                               {texts.get(pageCaption(list)), QString::number(row)});
-    if (!trimBlank(name).isEmpty())
-        text += QStringLiteral(" (") + name + QLatin1Char(')');
-    return text;
+    return describeAccessRow(list, row, name, texts);
 }
 
 QString DataMap::describeWarning(const DataMapWarning &warning, const TextTable &texts) const
@@ -367,7 +348,7 @@ QString DataMap::describeWarning(const DataMapWarning &warning, const TextTable 
     }
     case DataMapWarning::RowKind::Stray:
         return fillPattern(texts.named("map.warn.stray"),
-                           {texts.get(pageCaption(warning.list)), warning.detail,
+                           {texts.get(accessPageCaption(warning.list)), warning.detail,
                             QString::number(warning.row)});
     }
     const DataMapValue &v = m_values.at(warning.value);

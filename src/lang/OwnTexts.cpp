@@ -197,6 +197,45 @@ const OwnText kTexts[] = {
                             "the agent."},
     {"device.cause.type", "The MIB describes %1; the agent answers %2."},
     {"device.cause.different", "%1 is \"%2\" in the configuration; the agent answers \"%3\"."},
+    // Assigning places in the data arrays (editors and brevant-cli layout).
+    {"layout.button", "Assign Positions"},
+    {"layout.hint", "Give every enabled row without a Position (or the selected rows) the first "
+                    "free place in its data array, packed by size"},
+    {"layout.done", "Positions assigned: %1 rows changed."},
+    {"layout.none", "Every enabled row has a Position: nothing was changed. Select rows to place "
+                    "them again."},
+    {"layout.placed", "%1: Position %2, Start Bit %3"},
+    {"layout.moved", "%1: Position %2, Start Bit %3 (was %4, %5)"},
+    {"layout.nosize", "%1 was not placed: its type gives no size"},
+    {"layout.noroom", "%1 was not placed: no free place of its size is left in the %2"},
+    {"layout.more", "… and %1 more"},
+    // SNMP rows made from S7comm rows.
+    {"snmpfroms7.button", "Add from S7 Rows…"},
+    {"snmpfroms7.hint", "Add an SNMP row for each S7comm row that no SNMP row serves yet, at the "
+                        "same place"},
+    {"snmpfroms7.title", "Add SNMP Rows from S7comm Rows"},
+    {"snmpfroms7.intro", "%1 rows that no %2 row serves yet (%3 served already). Each ticked row "
+                         "gets an SNMP row at the same Position and Start Bit:"},
+    {"snmpfroms7.item", "%1: %2 at Position %3, Start Bit %4 → Int of %5 bits"},
+    {"snmpfroms7.unplaced", "Rows without a Position are not listed (%1): assign positions in "
+                            "the S7comm editor first."},
+    {"snmpfroms7.beyond", "Rows past byte %1 are not listed (%2): SNMP rows reach only that far."},
+    {"snmpfroms7.community", "Community Name:"},
+    {"snmpfroms7.address", "Trap IP Address:"},
+    {"snmpfroms7.conversion", "Conversion of Real values:"},
+    {"snmpfroms7.none", "Every enabled %1 row with a Position is served by an %2 row already: "
+                        "nothing to add."},
+    {"snmpfroms7.nochoice", "Tick at least one row."},
+    {"snmpfroms7.added", "%1 SNMP rows added."},
+    {"snmpfroms7.renamed", "%1: Description %2"},
+    {"snmpfroms7.error.community", "The Community Name must hold 1 to %1 letters and digits "
+                                   "(a to z, A to Z, 0 to 9)."},
+    {"snmpfroms7.error.address", "The Trap IP Address must be a valid TCP IP Address (Ex. "
+                                 "192.168.1.125)."},
+    {"snmpfroms7.error.conversion", "Choose the conversion of Real values."},
+    {"snmpfroms7.error.afterend", "%1 has no %2, but rows after it hold values: fill in or "
+                                  "clear them before adding rows."},
+    {"snmpfroms7.error.room", "%1 rows were chosen, but the list has room for %2 more."},
 };
 
 } // namespace

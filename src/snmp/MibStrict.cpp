@@ -31,8 +31,8 @@ bool isDescriptor(const QString &text)
     return valid.match(text).hasMatch();
 }
 
-// Steps 1 and 2 of the rule: words joined in lower camel case.
-QString camelName(const QString &text)
+// Step 1 of the rule: words joined in lower camel case.
+QString camelWords(const QString &text)
 {
     static const QRegularExpression separators(QStringLiteral("[^A-Za-z0-9]+"));
     QString name;
@@ -42,7 +42,13 @@ QString camelName(const QString &text)
     }
     if (!name.isEmpty() && name.front().isDigit())
         name.prepend(QLatin1Char('x'));
-    return name.left(kMaxMadeName);
+    return name;
+}
+
+// Steps 1 and 2 of the rule.
+QString camelName(const QString &text)
+{
+    return camelWords(text).left(kMaxMadeName);
 }
 
 QString fallbackName(bool write, int n)
@@ -147,6 +153,11 @@ void group(QStringList &l, const QString &name, const char *macro, const char *c
 }
 
 } // namespace
+
+QString mibNameFromText(const QString &text)
+{
+    return camelWords(smiText(text));
+}
 
 MibStrictNames mibStrictNames(const MibObjectLists &objects)
 {

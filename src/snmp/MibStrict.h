@@ -60,6 +60,11 @@ struct MibStrictNames
 
 MibStrictNames mibStrictNames(const MibObjectLists &objects);
 
+// An object name made from free text (a PLC tag's mnemonic): its letters in
+// ASCII as an SMI text holds them ("ü" is "u"), then the words joined as in
+// step 1 above, uncut; empty when the text holds no letter or digit.
+QString mibNameFromText(const QString &text);
+
 // The lines of the strict module, without line ends.
 QStringList mibStrictModuleLines(const MibObjectLists &objects);
 

@@ -24,6 +24,12 @@ public:
     // A check box of either grid was clicked: a click on Enable (column 1)
     // renumbers that grid's column 0.
     void ACG_SNMP_ReadCheckBoxClick(GridView *grid, int ARow, int ACol);
+    // Offers the S7comm rows of S7_Protocol.xml that no row of the active
+    // page's list serves yet (TFSnmpFromS7) and appends an SNMP row for each
+    // chosen one (addSnmpRowsFromS7), as one undo step; then lists the
+    // descriptions made from mnemonics. The S7comm rows come from the file:
+    // its editor is a modal window, so it is never open beside this one.
+    void Btn_AddFromS7Click();
     QString SGA_GridHint(const GridView *grid, int ARow, int ACol) const
     {
         return GridHint(grid, ARow, ACol);
@@ -33,6 +39,7 @@ public:
     QWidget *TS_SNMP_Write = nullptr;
     GridView *ACG_SNMP_Read = nullptr;
     GridView *ACG_SNMP_Write = nullptr;
+    QPushButton *Btn_AddFromS7 = nullptr;
 
     // Header hints of columns 1.. of each grid, filled by Set_Lang.
     QStringList Hint_SNMP_Read;

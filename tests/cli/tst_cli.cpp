@@ -4,10 +4,13 @@
 
 #include "CliRunner.h"
 #include "MibFixtures.h"
+#include "PlantLists.h"
 #include "TestFiles.h"
 
+#include "grid/AccessListModel.h"
 #include "grid/AccessListSchema.h"
 #include "grid/GridTable.h"
+#include "image/DataMap.h"
 #include "image/USaveBincc.h"
 #include "lang/TextTable.h"
 #include "project/ProjectStore.h"
@@ -84,6 +87,7 @@ private slots:
     void dumpRefusesWrongFiles_data();
     void dumpRefusesWrongFiles();
     void killedCompileLeavesAPair();
+    void layoutPlacesRows();
 };
 
 void TestCli::check_data()
@@ -816,6 +820,9 @@ void TestCli::wrongArguments_data()
     QTest::newRow("texts with two files")
         << QStringList{"texts", "a", "b"}
         << QByteArray("brevant-cli texts: usage: brevant-cli texts [LANGFILE]\n");
+    QTest::newRow("layout without folder")
+        << QStringList{"layout"}
+        << QByteArray("brevant-cli layout: usage: brevant-cli layout PROJECT_DIR\n");
 }
 
 // A wrong call is an error like any other: exit 1, nothing on stdout, the
@@ -957,6 +964,10 @@ void TestCli::help_data()
         << QStringList{"device-check PROJECT_DIR", "--address <A>", "--port <P>", "--json",
                        "--timeout <MS>"}
         << QStringList{"--device", "--parallel", "--strict", "--snmp-port"};
+    QTest::newRow("layout --help: switches")
+        << QStringList{"layout", "--help"}
+        << QStringList{"layout PROJECT_DIR", "  --dry-run   Print what would change"}
+        << QStringList{"--json", "OUT_FILE"};
     QTest::newRow("compile --help: no switches")
         << QStringList{"compile", "--help"} << QStringList{"--version"}
         << QStringList{"--json", "--strict", "--report", "--show-secrets"};
@@ -1210,6 +1221,82 @@ void TestCli::killedCompileLeavesAPair()
     QStringList inBin = QDir(project + "/bin").entryList(QDir::Files | QDir::Hidden);
     inBin.sort();
     QCOMPARE(inBin, QStringList({"bank1.bin", "bank2.bin", "notes.txt"}));
+}
+
+
+// layout places the rows without Position of all four lists, prints each
+// change, and writes the documents only without --dry-run and only when a
+// row of theirs changed; the data map then finds no overlap. A list with
+// rows after its end is refused and nothing is written.
+void TestCli::layoutPlacesRows()
+{
+    using namespace PlantLists;
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const TextTable texts;
+    GridTable s7Read = makeAccessGrid(AccessList::S7Read, texts);
+    GridTable s7Write = makeAccessGrid(AccessList::S7Write, texts);
+    GridTable snmpRead = makeAccessGrid(AccessList::SnmpRead, texts);
+    GridTable snmpWrite = makeAccessGrid(AccessList::SnmpWrite, texts);
+    setS7Row(s7Read, AccessList::S7Read, 1, "Real", "temp");
+    setS7Row(s7Read, AccessList::S7Read, 2, "Bit", "pump", "0", "0");
+    setS7Row(s7Read, AccessList::S7Read, 3, "Bit", "valve");
+    setS7Row(s7Write, AccessList::S7Write, 1, "Word", "setpoint", "0", "0");
+    setSnmpRow(snmpWrite, AccessList::SnmpWrite, 1, "", "", "16", "setpoint");
+    const QString s7Path = dir.filePath(QStringLiteral("S7_Protocol.xml"));
+    const QString snmpPath = dir.filePath(QStringLiteral("SNMP_Trap.xml"));
+    writeAccessDocument(s7Path, AccessDocumentKind::S7Protocol, s7Read, s7Write);
+    writeAccessDocument(snmpPath, AccessDocumentKind::SnmpTrap, snmpRead, snmpWrite);
+    const QByteArray s7Before = readFileBytes(s7Path);
+    const QByteArray snmpBefore = readFileBytes(snmpPath);
+
+    const QByteArray expected = "S7comm Read row 1 (temp): Position 2, Start Bit 0\n"
+                                "S7comm Read row 3 (valve): Position 0, Start Bit 1\n"
+                                "SNMP Write row 1 (setpoint): Position 2, Start Bit 0\n"
+                                "Positions assigned: 3 rows changed.\n";
+    CliResult r = runCli({"layout", dir.path(), "--dry-run"});
+    QVERIFY2(r.err.isEmpty(), r.err.constData());
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, expected);
+    QCOMPARE(readFileBytes(s7Path), s7Before);
+    QCOMPARE(readFileBytes(snmpPath), snmpBefore);
+
+    r = runCli({"layout", dir.path()});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, expected);
+    const DataMap map = DataMap::fromFolder(dir.path());
+    QCOMPARE(map.values().size(), 5);
+    for (const DataMapWarning &w : map.warnings())
+        QVERIFY2(w.kind != DataMapWarning::Kind::Overlap, qPrintable(map.describeWarning(w, texts)));
+    // Nothing left to place: the documents are not written again.
+    const QByteArray s7After = readFileBytes(s7Path);
+    QVERIFY(s7After != s7Before);
+    QVERIFY(QFile::remove(snmpPath));
+    r = runCli({"layout", dir.path()});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, QByteArray("Positions assigned: 0 rows changed.\n"));
+    QCOMPARE(readFileBytes(s7Path), s7After);
+    QVERIFY(!QFile::exists(snmpPath));
+
+    // A row after the list's end would be dropped by the save.
+    writeFileBytes(s7Path, "<S7_Protocol><S7_Protocol_Read>"
+                           "<row Enable=\"Y\" PLC_Address=\"\" PLC_Port=\"\" PLC_Type=\"\" "
+                           "Data_Type=\"\" Data_Identifier=\"\" DB_Number=\"\" PLC_Area=\"\" "
+                           "PLC_Add=\"\" PLC_Bit=\"\" PollTime=\"\" Position=\"\" Bit=\"\" "
+                           "Swap=\"\" SwapWord=\"\" Mnemonic=\"\"/>"
+                           "<row Enable=\"Y\" PLC_Address=\"127.0.0.1\" PLC_Port=\"102\" "
+                           "PLC_Type=\"S71500\" Data_Type=\"Bit\" Data_Identifier=\"DB\" "
+                           "DB_Number=\"1\" PLC_Area=\"Inputs (I)\" PLC_Add=\"0\" PLC_Bit=\"0\" "
+                           "PollTime=\"100\" Position=\"\" Bit=\"\" Swap=\"\" SwapWord=\"\" "
+                           "Mnemonic=\"lost\"/>"
+                           "</S7_Protocol_Read><S7_Protocol_Write/></S7_Protocol>");
+    const QByteArray unsaved = readFileBytes(s7Path);
+    r = runCli({"layout", dir.path()});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY(r.out.isEmpty());
+    QVERIFY2(r.err.contains("Row 1 has no PLC Address: row 2 after it would not be saved"),
+             r.err.constData());
+    QCOMPARE(readFileBytes(s7Path), unsaved);
 }
 
 QTEST_MAIN(TestCli)

@@ -14,7 +14,7 @@
 class ScriptedPrompts : public Prompts
 {
 public:
-    enum class Kind { Error, Warning, Confirm, Unsaved, SaveFile, OpenFile };
+    enum class Kind { Error, Warning, Confirm, Unsaved, SaveFile, OpenFile, Information };
 
     struct Call
     {
@@ -42,6 +42,11 @@ public:
     void warning(const QString &text) override
     {
         calls.append({Kind::Warning, text, {}, {}, {}, {}});
+    }
+
+    void information(const QString &text) override
+    {
+        calls.append({Kind::Information, text, {}, {}, {}, {}});
     }
 
     bool confirm(const QString &text) override
@@ -81,7 +86,7 @@ public:
     }
 
     // Every call as "<kind>: <text>" ("error: ...", "warning: ...", "confirm: ...",
-    // "unsaved: ...", "save: <title>"), in order; compares well in QCOMPARE.
+    // "unsaved: ...", "save: <title>", "information: ..."), in order; compares well in QCOMPARE.
     QStringList log() const
     {
         QStringList out;
@@ -127,6 +132,8 @@ public:
             return QStringLiteral("save");
         case Kind::OpenFile:
             return QStringLiteral("open");
+        case Kind::Information:
+            return QStringLiteral("information");
         }
         return QString();
     }

@@ -135,6 +135,15 @@ const std::vector<Command> &commands()
          "and the first check message.",
          {importDir, list, {"IN_CSV", "The CSV file to read."}},
          cmdImport},
+        {"layout", "give rows without a Position the next free place in their array",
+         "Gives every enabled row without a Position, in the four access lists, the first\n"
+         "free place in its data array, packed by size (bits of one byte together, values\n"
+         "of two bytes and more on even bytes), never over a place another row uses.\n"
+         "Prints one line per row placed or not placed, then how many rows changed, and\n"
+         "replaces S7_Protocol.xml and SNMP_Trap.xml when a row of theirs changed.",
+         {projectDir},
+         cmdLayout,
+         {{"dry-run", "Print what would change and write nothing."}}},
         {"update", "send the configuration and firmware to devices over TFTP",
          "Compiles the configuration into PROJECT_DIR/bin/bank1.bin and bank2.bin as the\n"
          "Update Device step does, then sends the firmware and/or the two images to each\n"
