@@ -33,9 +33,10 @@ add_library(snap7 SHARED
     ${snap7_src}/sys/snap_threads.cpp
     ${snap7_src}/lib/snap7_libmain.cpp
 )
-# Its public interface is the C API of lib/snap7_libmain.h.
-target_include_directories(snap7 SYSTEM PUBLIC ${snap7_src}/lib ${snap7_src}/core
-    ${snap7_src}/sys)
+# Its public interface is the C API of include/snap7.h (the header snap7
+# ships for its users); its own sources find each other privately.
+target_include_directories(snap7 SYSTEM PUBLIC ${BREVANT_SNAP7_DIR}/include)
+target_include_directories(snap7 PRIVATE ${snap7_src}/lib ${snap7_src}/core ${snap7_src}/sys)
 find_package(Threads REQUIRED)
 target_link_libraries(snap7 PRIVATE Threads::Threads brevant_warnings)
 # Its own code, compiled as its authors wrote it: our warning flags are for

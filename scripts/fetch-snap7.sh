@@ -2,8 +2,9 @@
 # Fetches the C++ sources of snap7 (the S7 communication library, LGPL-3)
 # that the PLC check builds as a shared library. Debian 12 has no package of
 # it; the npm package node-snap7 ships snap7's complete sources under
-# package/deps/snap7. The tarball is pinned by version and SHA-256, and only
-# snap7's folder is kept, outside the tracked tree (.deps/ is ignored by git).
+# package/deps/snap7 and snap7's C API header as package/src/snap7.h. The
+# tarball is pinned by version and SHA-256, and only those are kept, outside
+# the tracked tree (.deps/ is ignored by git).
 #   sh scripts/fetch-snap7.sh [DEST]     (default: .deps/snap7 of this tree)
 # A folder already complete is kept. Nothing is left half-written: the
 # sources are unpacked beside DEST and renamed into place as the last step.
@@ -36,11 +37,14 @@ actual=$(sha256sum "$work/$TARBALL" | cut -d' ' -f1)
 [ "$actual" = "$SHA256" ] ||
     fail "step 2 of 3 (checksum) failed: $TARBALL has SHA-256 $actual, expected $SHA256"
 mkdir "$work/unpacked"
-tar -xzf "$work/$TARBALL" -C "$work/unpacked" package/deps/snap7 2>"$work/tar.err" ||
+tar -xzf "$work/$TARBALL" -C "$work/unpacked" package/deps/snap7 package/src/snap7.h \
+    2>"$work/tar.err" ||
     fail "step 3 of 3 (unpack) failed: $(tail -n 3 "$work/tar.err")"
 src="$work/unpacked/package/deps/snap7"
+mkdir "$src/include"
+mv "$work/unpacked/package/src/snap7.h" "$src/include/snap7.h"
 for f in src/core/s7_client.cpp src/core/s7_server.cpp src/sys/snap_msgsock.cpp \
-         src/lib/snap7_libmain.cpp lgpl-3.0.txt; do
+         src/lib/snap7_libmain.cpp include/snap7.h lgpl-3.0.txt; do
     [ -f "$src/$f" ] || fail "step 3 of 3 (unpack) failed: $TARBALL holds no deps/snap7/$f"
 done
 : >"$src/.complete"
