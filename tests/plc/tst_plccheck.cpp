@@ -4,6 +4,7 @@
 // silent, a refused area) and looks at what the check says, and counts on the
 // wire that rows are packed into few requests and that nothing is written.
 
+#include "CliRunner.h"
 #include "S7TestServer.h"
 
 #include "grid/AccessListModel.h"
@@ -13,6 +14,9 @@
 #include "plc/PlcCheck.h"
 #include "plc/PlcRequest.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -127,6 +131,7 @@ private slots:
     void silentPeerAndParallel();
     void cancel();
     void deviceRowsFromFile();
+    void commandLine();
 
 private:
     TextTable m_texts;
@@ -594,6 +599,69 @@ void TestPlcCheck::deviceRowsFromFile()
     PlcCheckOptions writeOnly;
     writeOnly.readList = false;
     QCOMPARE(planPlcCheck(path, writeOnly, m_texts).rows.size(), 0);
+}
+
+// brevant-cli plc-check on a configuration pointing at the test PLC: every
+// value and every planted cause, one line per row and per connection, exit
+// code 3 while a row is not read and 0 when all are.
+void TestPlcCheck::commandLine()
+{
+    S7TestServer server;
+    QVERIFY2(server.port() != 0, "snap7's server does not start on 127.0.0.1");
+    QTemporaryDir dir;
+    GridTable read = makeAccessGrid(AccessList::S7Read, m_texts);
+    GridTable write = makeAccessGrid(AccessList::S7Write, m_texts);
+    Row temp = dbRow("Real", 0, server.port());
+    temp.mnemonic = "temp";
+    Row missing = dbRow("Int", 0, server.port());
+    missing.db = "20";
+    missing.mnemonic = "missing";
+    Row flag = areaRow("Bit", kFlags, 4, server.port(), 1);
+    flag.mnemonic = "flag";
+    setRow(read, AccessList::S7Read, 1, temp);
+    setRow(read, AccessList::S7Read, 2, missing);
+    setRow(write, AccessList::S7Write, 1, flag);
+    const QString s7 = dir.filePath(QStringLiteral("S7_Protocol.xml"));
+    writeAccessDocument(s7, AccessDocumentKind::S7Protocol, read, write);
+
+    CliResult r = runCli({QStringLiteral("plc-check"), dir.path()});
+    QCOMPARE(r.exitCode, 3);
+    QCOMPARE(r.err, QByteArray());
+    const QStringList lines = QString::fromUtf8(r.out).split(u'\n');
+    QCOMPARE(lines.size(), 6); // 3 rows, 1 connection, the summary, the empty end
+    QCOMPARE(lines.at(0).simplified(), QStringLiteral("s7-read 1 temp DB10.DBD0 read Real 21.5 "
+                                                      "[41 AC 00 00]"));
+    QCOMPARE(lines.at(1).simplified(),
+             QStringLiteral("s7-read 2 missing DB20.DBW0 not read DB 20 does not exist in the "
+                            "PLC: check DB Number."));
+    QCOMPARE(lines.at(2).simplified(), QStringLiteral("s7-write 1 flag M4.1 read Bit 1 [01]"));
+    QVERIFY2(lines.at(3).startsWith(QStringLiteral("127.0.0.1:%1 S7300 rack 0 slot 2: CPU 315-2 "
+                                                   "PN/DP, 6ES7 315-2EH14-0AB0, PDU ")
+                                        .arg(server.port())),
+             qPrintable(lines.at(3)));
+    QVERIFY2(lines.at(3).contains(QLatin1String("2 of 3 rows read in 1 requests")),
+             qPrintable(lines.at(3)));
+    QCOMPARE(lines.at(4), QStringLiteral("2 of 3 rows read."));
+
+    r = runCli({QStringLiteral("plc-check"), dir.path(), QStringLiteral("--json"),
+                QStringLiteral("--list"), QStringLiteral("s7-write")});
+    QCOMPARE(r.exitCode, 0);
+    const QJsonObject json = QJsonDocument::fromJson(r.out).object();
+    QCOMPARE(json.value("allRead").toBool(), true);
+    const QJsonArray rows = json.value("rows").toArray();
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.at(0).toObject().value("address").toString(), QStringLiteral("M4.1"));
+    QCOMPARE(rows.at(0).toObject().value("raw").toString(), QStringLiteral("01"));
+    const QJsonObject connection = json.value("connections").toArray().at(0).toObject();
+    QCOMPARE(connection.value("orderCode").toString(), QStringLiteral("6ES7 315-2EH14-0AB0"));
+    QCOMPARE(connection.value("requests").toInt(), 1);
+
+    for (const QStringList &wrong : {QStringList{"--timeout", "50"}, {"--list", "snmp-read"}}) {
+        r = runCli(QStringList{QStringLiteral("plc-check"), dir.path()} + wrong);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY(!r.err.isEmpty());
+    }
+    QCOMPARE(server.itemsWritten(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestPlcCheck)

@@ -58,3 +58,4 @@ int cmdExport(const CliCall &call);
 int cmdImport(const CliCall &call);
 int cmdUpdate(const CliCall &call);
 int cmdDeviceCheck(const CliCall &call);
+int cmdPlcCheck(const CliCall &call);
