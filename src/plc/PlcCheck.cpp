@@ -103,6 +103,8 @@ void ConnectionRun::failFrom(qsizetype from, PlcRowResult::Status status, const 
         r.status = status;
         r.cause = cause;
         r.error = error;
+        if (!m_result.connected)
+            r.column = S7Col::PlcAddress;
     }
     if (from < m_rows.size())
         finish(int(m_rows.size() - from));
@@ -319,6 +321,7 @@ PlcCheckReport runPlcCheck(const PlcCheckPlan &plan, const TextTable &texts,
         r.list = p.list;
         r.row = p.row;
         r.mnemonic = p.mnemonic;
+        r.column = S7Col::PlcAdd;
         if (p.read) {
             r.address = p.read->address;
             r.dataType = p.read->dataType;
@@ -329,6 +332,7 @@ PlcCheckReport runPlcCheck(const PlcCheckPlan &plan, const TextTable &texts,
         } else {
             r.status = PlcRowResult::Status::NotSent;
             r.cause = p.fault;
+            r.column = p.faultColumn;
             ++done;
         }
         report.rows << r;

@@ -70,6 +70,9 @@ struct PlcRowResult
     QString value;
     QString cause;
     quint32 error = 0; // the library's code, 0 when none
+    // The grid column that shows the row best: the cell that stops it from
+    // being sent, PLC Address when its connection failed, else PLC Add.
+    int column = 0;
 };
 
 struct PlcConnectionResult

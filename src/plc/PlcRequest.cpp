@@ -100,18 +100,22 @@ PlcRowPlan planPlcRow(const AccessListRows &rows, int index, const TextTable &te
         const std::optional<qint32> n = parseNumber(cell);
         if (n && *n >= low && *n <= high)
             return int(*n);
-        if (plan.fault.isEmpty())
+        if (plan.fault.isEmpty()) {
             plan.fault = texts.named("plc.row.number", {header(column), cell,
                                                          QString::number(low),
                                                          QString::number(high)});
+            plan.faultColumn = column;
+        }
         return std::nullopt;
     };
     const auto item = [&](int column, ItemSet items) -> std::optional<QString> {
         const QString cell = record.cell(column);
         if (accessValueTexts(items).contains(cell))
             return cell;
-        if (plan.fault.isEmpty())
+        if (plan.fault.isEmpty()) {
             plan.fault = texts.named("plc.row.item", {header(column), cell});
+            plan.faultColumn = column;
+        }
         return std::nullopt;
     };
 
@@ -126,6 +130,7 @@ PlcRowPlan planPlcRow(const AccessListRows &rows, int index, const TextTable &te
     } else {
         plan.fault = texts.named("plc.row.address",
                                  {header(S7Col::PlcAddress), record.cell(S7Col::PlcAddress)});
+        plan.faultColumn = S7Col::PlcAddress;
     }
     const std::optional<int> port = number(S7Col::PlcPort, 1, 65535);
     const std::optional<QString> plcType = item(S7Col::PlcType, ItemSet::PlcType);

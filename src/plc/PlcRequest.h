@@ -78,6 +78,7 @@ struct PlcRowPlan
     std::optional<PlcConnection> connection;
     std::optional<PlcRead> read;
     QString fault; // why the row is not sent (a cell that cannot be read)
+    int faultColumn = 0; // the grid column of that cell
 };
 
 // The row of record index of rows (an S7comm list). A cell the check cannot
