@@ -6,12 +6,12 @@
 # and stops with its message when it fails.
 set(BREVANT_SNAP7_DIR "${PROJECT_SOURCE_DIR}/.deps/snap7" CACHE PATH
     "Folder of snap7's sources (scripts/fetch-snap7.sh fills it)")
-if(NOT EXISTS "${BREVANT_SNAP7_DIR}/.complete")
+if(NOT EXISTS "${BREVANT_SNAP7_DIR}/.complete" OR NOT EXISTS "${BREVANT_SNAP7_DIR}/include/snap7.h")
     message(STATUS "Fetching snap7's sources into ${BREVANT_SNAP7_DIR}")
     execute_process(COMMAND sh "${PROJECT_SOURCE_DIR}/scripts/fetch-snap7.sh"
                             "${BREVANT_SNAP7_DIR}"
                     RESULT_VARIABLE fetch_result ERROR_VARIABLE fetch_error)
-    if(NOT fetch_result EQUAL 0 OR NOT EXISTS "${BREVANT_SNAP7_DIR}/.complete")
+    if(NOT fetch_result EQUAL 0 OR NOT EXISTS "${BREVANT_SNAP7_DIR}/include/snap7.h")
         message(FATAL_ERROR "snap7's sources are missing and could not be fetched:\n"
                 "${fetch_error}Run sh scripts/install-deps.sh (it needs npm and the npm "
                 "registry) or set BREVANT_SNAP7_DIR to a folder fetch-snap7.sh filled.")

@@ -20,7 +20,7 @@ fail() {
     exit 1
 }
 
-if [ -f "$DEST/.complete" ]; then
+if [ -f "$DEST/.complete" ] && [ -f "$DEST/include/snap7.h" ]; then
     exit 0
 fi
 parent=$(dirname "$DEST")

@@ -205,9 +205,10 @@ void PlcCheckPage::startCheck()
     if (m_worker)
         return;
     m_dialog.PageControl1->setCurrentWidget(this);
-    // The rows as the grids hold them now: what a save would write.
-    GridView *active = m_dialog.activeGrid();
-    active->commitEditor();
+    // The rows as the grids hold them now (what a save would write), a cell
+    // being edited included.
+    for (GridView *grid : m_dialog.findChildren<GridView *>())
+        grid->commitEditor();
     PlcCheckOptions options;
     options.timeoutMs = SE_PlcTimeout->value();
     const PlcCheckPlan plan = planPlcCheck(

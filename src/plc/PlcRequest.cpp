@@ -186,9 +186,9 @@ QString plcValueText(const QString &dataType, const QByteArray &raw)
         return QString::number(u & 1u);
     if (dataType == QLatin1String("Char")) {
         const quint8 c = quint8(u);
-        return c >= 0x20 && c < 0x7F
-                   ? QString(QChar(c))
-                   : QStringLiteral("\\x") + QString::number(c, 16).toUpper().rightJustified(2, u'0');
+        if (c >= 0x20 && c < 0x7F)
+            return QString(QChar(c));
+        return QStringLiteral("\\x") + QString::number(c, 16).toUpper().rightJustified(2, u'0');
     }
     if (dataType == QLatin1String("Int") && raw.size() == 2)
         return QString::number(qint16(quint16(u)));

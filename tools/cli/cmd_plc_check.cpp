@@ -127,8 +127,9 @@ int cmdPlcCheck(const CliCall &call)
         options.readList = list == QLatin1String("s7-read");
         options.writeList = !options.readList;
     }
-    const PlcCheckPlan plan = planPlcCheck(
-        ProjectStore::accessDocumentPath(call.args.first(), AccessDocumentKind::S7Protocol), options, texts);
+    const QString document =
+        ProjectStore::accessDocumentPath(call.args.first(), AccessDocumentKind::S7Protocol);
+    const PlcCheckPlan plan = planPlcCheck(document, options, texts);
     const PlcCheckReport report = runPlcCheck(plan, texts);
     const QByteArray out =
         call.isSet("json")
