@@ -73,9 +73,11 @@ const Cause kCauses[] = {
     {When::Any, kIsoMask | kTcpMask, kWsaRefused, "plc.cause.refused", nullptr, Args::Peer},
     {When::Any, kIsoMask | kTcpMask, ETIMEDOUT, "plc.cause.noanswer", nullptr, Args::Peer},
     {When::Any, kIsoMask | kTcpMask, kWsaTimedOut, "plc.cause.noanswer", nullptr, Args::Peer},
-    {When::Any, kIsoMask | kTcpMask, EHOSTUNREACH, "plc.cause.unreachable", nullptr, Args::Peer},
+    // snap7 reports its own TCP connect time-out (PingTimeout) on Linux as
+    // "host unreachable": no answer within the time limit.
+    {When::Any, kIsoMask | kTcpMask, EHOSTUNREACH, "plc.cause.noanswer", nullptr, Args::Peer},
     {When::Any, kIsoMask | kTcpMask, ENETUNREACH, "plc.cause.unreachable", nullptr, Args::Peer},
-    {When::Any, kIsoMask | kTcpMask, kWsaHostUnreachable, "plc.cause.unreachable", nullptr,
+    {When::Any, kIsoMask | kTcpMask, kWsaHostUnreachable, "plc.cause.noanswer", nullptr,
      Args::Peer},
     {When::Any, kIsoMask | kTcpMask, kWsaNetUnreachable, "plc.cause.unreachable", nullptr,
      Args::Peer},
@@ -145,5 +147,6 @@ bool plcErrorEndsConnection(quint32 code)
 bool plcErrorIsTimeout(quint32 code)
 {
     const quint32 tcp = code & kTcpMask;
-    return tcp == ETIMEDOUT || tcp == kWsaTimedOut || (code & kClientMask) == 0x02000000;
+    return tcp == ETIMEDOUT || tcp == kWsaTimedOut || tcp == EHOSTUNREACH
+           || tcp == kWsaHostUnreachable || (code & kClientMask) == 0x02000000;
 }

@@ -26,6 +26,6 @@ QString plcCause(quint32 code, PlcPhase phase, const PlcConnection &connection,
 // for the next request's).
 bool plcErrorEndsConnection(quint32 code);
 
-// Whether the code is a time limit running out (the TCP part, or a request's
-// own time-out).
+// Whether the code is a time limit running out (the TCP part, snap7's own
+// connect time-out included, or a request's own time-out).
 bool plcErrorIsTimeout(quint32 code);

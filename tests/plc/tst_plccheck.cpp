@@ -355,8 +355,13 @@ void TestPlcCheck::causeTable_data()
         << quint32(ETIMEDOUT) << true << "S7300" << true
         << "No answer from 10.0.0.9 port 102 within 3000 ms: check PLC Address and PLC Port, "
            "and that the PLC is on this network (cable, subnet, firewall).";
-    QTest::newRow("unreachable")
+    // snap7's connect time-out on Linux comes as "host unreachable".
+    QTest::newRow("connect time-out")
         << quint32(EHOSTUNREACH) << true << "S7300" << true
+        << "No answer from 10.0.0.9 port 102 within 3000 ms: check PLC Address and PLC Port, "
+           "and that the PLC is on this network (cable, subnet, firewall).";
+    QTest::newRow("network unreachable")
+        << quint32(ENETUNREACH) << true << "S7300" << true
         << "10.0.0.9 cannot be reached: check PLC Address and the network (cable, subnet, "
            "gateway).";
     QTest::newRow("unknown keeps the library's text")
