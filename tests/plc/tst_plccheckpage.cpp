@@ -6,12 +6,14 @@
 #include "AccessEditors.h"
 #include "S7TestServer.h"
 
+#include "app/Dialogs.h"
 #include "grid/AccessListSchema.h"
 #include "grid/GridView.h"
 #include "plc/PlcCheckPage.h"
 #include "s7/US7_Protocol_Set_Access.h"
 
 #include <QAccessible>
+#include <QBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -44,6 +46,7 @@ class TestPlcCheckPage : public QObject
 private slots:
     void checksTheGridsAsEdited();
     void cancelKeepsTheWindowResponsive();
+    void inTheS7EditorBesideTheDataMap();
 };
 
 void TestPlcCheckPage::checksTheGridsAsEdited()
@@ -177,6 +180,26 @@ void TestPlcCheckPage::cancelKeepsTheWindowResponsive()
     QCOMPARE(page->report().rows.size(), 1);
     QVERIFY(page->report().rows.first().status != PlcRowResult::Status::Read);
     dialog.hide();
+}
+
+// The program's S7comm editor has the page after the Data Map page and the
+// button right after the CSV buttons; the SNMP editor has neither.
+void TestPlcCheckPage::inTheS7EditorBesideTheDataMap()
+{
+    EditorProgram base;
+    Dialogs dialogs(base.shell, base.dir.path());
+    QTabWidget *tabs = dialogs.FS7_Protocol_Set_Access.PageControl1;
+    QStringList titles;
+    for (int i = 0; i < tabs->count(); ++i)
+        titles << tabs->tabText(i);
+    QCOMPARE(titles, (QStringList{"S7comm Read", "S7comm Write", "Data Map", "PLC Check"}));
+    auto *page = dialogs.FS7_Protocol_Set_Access.findChild<PlcCheckPage *>();
+    QVERIFY(page);
+    auto *buttons = qobject_cast<QBoxLayout *>(dialogs.FS7_Protocol_Set_Access.P_Button->layout());
+    QVERIFY(buttons);
+    QCOMPARE(buttons->indexOf(page->Btn_PlcCheck),
+             buttons->indexOf(dialogs.FS7_Protocol_Set_Access.Btn_ImportCsv) + 1);
+    QVERIFY(!dialogs.FSNMP_Trap_Access.findChild<PlcCheckPage *>());
 }
 
 QTEST_MAIN(TestPlcCheckPage)
