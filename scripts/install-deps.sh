@@ -30,3 +30,6 @@ if [ -n "$missing" ]; then
     apt-get update
     DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing
 fi
+# snap7's sources (the S7 library of the PLC check), fetched with npm and
+# checked against their pinned SHA-256; CMake builds them.
+sh "$(dirname "$0")/fetch-snap7.sh"

@@ -1,6 +1,7 @@
 #include "app/Dialogs.h"
 
 #include "image/DataMapPage.h"
+#include "plc/PlcCheckPage.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -21,6 +22,8 @@ Dialogs::Dialogs(Shell &shell, const QString &exeDir)
     // above them, so it is added here.
     addDataMapPage(shell, FS7_Protocol_Set_Access);
     addDataMapPage(shell, FSNMP_Trap_Access);
+    // The S7comm editor also checks its rows against the PLCs.
+    addPlcCheckPage(shell, FS7_Protocol_Set_Access);
     FBrevanteFirmWare.setDialogs(this);
 }
 

@@ -236,6 +236,73 @@ const OwnText kTexts[] = {
     {"snmpfroms7.error.afterend", "%1 has no %2, but rows after it hold values: fill in or "
                                   "clear them before adding rows."},
     {"snmpfroms7.error.room", "%1 rows were chosen, but the list has room for %2 more."},
+    {"plc.action", "Check with PLC"},
+    {"plc.action.hint", "Reads every enabled row of both lists from its PLC, as the lists are "
+                        "now (unsaved edits included). Brevant never writes to the PLC."},
+    {"plc.page", "PLC Check"},
+    {"plc.note", "Reads the enabled rows of both lists, as they are now, from their PLCs. "
+                 "Brevant never writes to a PLC."},
+    {"plc.timeout", "Time limit per connection (ms):"},
+    {"plc.cancel", "Cancel check"},
+    {"plc.progress", "Progress of the PLC check"},
+    {"plc.results", "Rows"},
+    {"plc.connections", "Connections"},
+    {"plc.col.list", "List"},
+    {"plc.col.row", "Row"},
+    {"plc.col.address", "Address"},
+    {"plc.col.value", "Value"},
+    {"plc.col.raw", "Bytes"},
+    {"plc.col.status", "Status"},
+    {"plc.col.cause", "Cause"},
+    {"plc.running", "Reading %1 rows over %2 connections…"},
+    {"plc.cancelling", "Cancelling: requests under way end within their time limit."},
+    {"plc.none", "No enabled row to check."},
+    {"plc.summary", "%1 of %2 rows read."},
+    {"plc.status.read", "read"},
+    {"plc.status.failed", "not read"},
+    {"plc.status.notsent", "not sent"},
+    {"plc.status.cancelled", "cancelled"},
+    {"plc.connection.ok", "%1: %2, PDU %3 bytes; %4 of %5 rows read in %6 requests, %7 ms."},
+    {"plc.connection.failed", "%1: no connection. %2"},
+    {"plc.connection.timedout", "The time limit of %1 ms ran out on this connection."},
+    {"plc.warn.type", "The rows say PLC Type %1, but the PLC reports %2 (%3): check PLC Type."},
+    {"plc.row.address", "Not sent: %1 \"%2\" is no dotted IPv4 address."},
+    {"plc.row.number", "Not sent: %1 \"%2\" is not a number from %3 to %4."},
+    {"plc.row.item", "Not sent: %1 \"%2\" is not one of the values of its list."},
+    {"plc.cause.noanswer", "No answer from %1 port %2 within %3 ms: check PLC Address and PLC "
+                           "Port, and that the PLC is on this network (cable, subnet, firewall)."},
+    {"plc.cause.refused", "%1 refuses connections on port %2: check PLC Address and PLC Port (S7 "
+                          "communication uses port 102)."},
+    {"plc.cause.unreachable", "%1 cannot be reached: check PLC Address and the network (cable, "
+                              "subnet, gateway)."},
+    {"plc.cause.rackslot", "The PLC ended the connection at the ISO step: check Rack (%1) and "
+                           "Slot (%2) (S7-300: 0 and 2; S7-1200 and S7-1500: 0 and 0 or 1; "
+                           "S7-400: as in the hardware configuration), and that the PLC has a "
+                           "free connection (too many connections?)."},
+    {"plc.cause.tsap", "The PLC ended the connection at the ISO step with the TSAPs %1 (local) "
+                       "and %2 (remote): check the server connection set up in the PLC (S7-200: "
+                       "CP 243-1; LOGO!: its Ethernet connections) and that it has a free "
+                       "connection."},
+    {"plc.cause.session", "The PLC took the connection but refuses an S7 communication session: "
+                          "check that it accepts S7 communication from remote partners."},
+    {"plc.cause.nodb", "DB %1 does not exist in the PLC: check DB Number."},
+    {"plc.cause.noarea", "The PLC has no area for %1: check PLC Area."},
+    {"plc.cause.range.db", "DB %1 is shorter than byte %2 + %3 bytes: check PLC Add and the "
+                           "length of DB %1."},
+    {"plc.cause.range", "%1 lies outside what the PLC holds: check PLC Add and PLC Area."},
+    {"plc.cause.denied", "The PLC refuses access to DB %1: on S7-1200/1500 enable \"Permit "
+                         "access with PUT/GET communication from remote partner\" and switch off "
+                         "\"Optimized block access\" for DB %1."},
+    {"plc.cause.denied.area", "The PLC refuses access to %1: on S7-1200/1500 enable \"Permit "
+                              "access with PUT/GET communication from remote partner\" and give "
+                              "full access."},
+    {"plc.cause.type", "The PLC does not give %1 as %2: check Data Type."},
+    {"plc.cause.timeout", "The time limit of %1 ms ran out on this connection before the row was "
+                          "read: check the network, or allow more time."},
+    {"plc.cause.lost", "The connection to the PLC ended while reading (%1): check the network "
+                       "and the PLC."},
+    {"plc.cause.library", "The S7 library reports: %1"},
+    {"plc.cause.cancelled", "Cancelled before the row was read."},
 };
 
 } // namespace

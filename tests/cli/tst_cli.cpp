@@ -968,6 +968,12 @@ void TestCli::help_data()
         << QStringList{"layout", "--help"}
         << QStringList{"layout PROJECT_DIR", "  --dry-run   Print what would change"}
         << QStringList{"--json", "OUT_FILE"};
+    QTest::newRow("plc-check --help: switches, exit codes, never writes")
+        << QStringList{"plc-check", "--help"}
+        << QStringList{"plc-check PROJECT_DIR", "--json", "--timeout <MS>", "--list <LIST>",
+                       "It never writes to the PLC.", "Exits with 0 when every row was read, 3",
+                       "and 1 for a wrong call"}
+        << QStringList{"--device", "--address", "--port"};
     QTest::newRow("compile --help: no switches")
         << QStringList{"compile", "--help"} << QStringList{"--version"}
         << QStringList{"--json", "--strict", "--report", "--show-secrets"};

@@ -59,3 +59,4 @@ int cmdImport(const CliCall &call);
 int cmdLayout(const CliCall &call);
 int cmdUpdate(const CliCall &call);
 int cmdDeviceCheck(const CliCall &call);
+int cmdPlcCheck(const CliCall &call);

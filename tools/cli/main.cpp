@@ -192,6 +192,25 @@ const std::vector<Command> &commands()
           {"json", "Print the report as JSON."},
           {"timeout", "The time limit of each request in milliseconds, 100 to 60000 (default "
                       "2000); the request is sent twice within it.", "MS"}}},
+        {"plc-check", "read every enabled S7 row from its PLC (never writes to the PLC)",
+         "Reads every enabled row of S7_Protocol.xml (Enable exactly Y, as the converter\n"
+         "takes them) from its PLC over S7 communication: read rows their value, write\n"
+         "rows their target. It never writes to the PLC. Rows with the same PLC Address,\n"
+         "PLC Port, PLC Type, Rack and Slot share one connection; all connections run at\n"
+         "once, each within its own time limit, and the rows of a connection are packed\n"
+         "into few requests. A row with Data Identifier DB reads data block DB Number at\n"
+         "PLC Add, any other row the PLC Area at PLC Add; Bit is PLC Add * 8 + PLC Bit.\n"
+         "Prints one line per row (list, row, Mnemonic, address such as DB10.DBD0 or\n"
+         "M4.1, the value decoded big-endian and its raw bytes, or why it could not be\n"
+         "read and what to check), then one line per connection (what the PLC says about\n"
+         "itself, the PDU size, warnings). Exits with 0 when every row was read, 3 when a\n"
+         "row could not be read, and 1 for a wrong call or a document that cannot be read.",
+         {projectDir},
+         cmdPlcCheck,
+         {{"json", "Print the report as JSON."},
+          {"timeout", "The time limit of each connection in milliseconds, 100 to 60000 "
+                      "(default 3000).", "MS"},
+          {"list", "Check only one list: s7-read or s7-write.", "LIST"}}},
     };
     return table;
 }
