@@ -56,5 +56,6 @@ int cmdDump(const CliCall &call);
 int cmdMap(const CliCall &call);
 int cmdExport(const CliCall &call);
 int cmdImport(const CliCall &call);
+int cmdImportTags(const CliCall &call);
 int cmdUpdate(const CliCall &call);
 int cmdDeviceCheck(const CliCall &call);
