@@ -14,6 +14,8 @@
 #include <QUndoStack>
 #include <QWidget>
 
+#include <algorithm>
+
 #include <utility>
 
 GridEditActions::GridEditActions(Shell &shell, QWidget *window, const QList<GridView *> &grids,
@@ -123,7 +125,21 @@ void GridEditActions::recordChange(GridView *grid, const std::function<void()> &
 void GridEditActions::copyBlock()
 {
     const GridView *grid = m_activeGrid();
-    QApplication::clipboard()->setText(blockToTsv(grid->table(), grid->selectedRange()));
+    const GridRange range = grid->selectedRange();
+    if (!range.isEmpty()) {
+        QApplication::clipboard()->setText(blockToTsv(grid->table(), range));
+        return;
+    }
+    // Derived cells alone: their texts, one a line, so that a column of
+    // addresses goes to a spreadsheet as it shows.
+    QModelIndexList selected = grid->selectionModel()->selectedIndexes();
+    if (selected.isEmpty())
+        selected.append(grid->currentIndex());
+    std::sort(selected.begin(), selected.end());
+    QString text;
+    for (const QModelIndex &i : selected)
+        text += i.data().toString() + u'\n';
+    QApplication::clipboard()->setText(text);
 }
 
 void GridEditActions::cutBlock()

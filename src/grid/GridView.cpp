@@ -122,8 +122,12 @@ int GridView::currentRow() const
 GridRange GridView::selectedRange() const
 {
     const QModelIndexList selected = selectionModel()->selectedIndexes();
-    if (selected.isEmpty())
+    if (selected.isEmpty()) {
+        // A derived cell holds nothing a block could copy, cut or fill.
+        if (m_model->isDerivedColumn(currentModelColumn()))
+            return GridRange();
         return {currentRow(), currentColumn(), currentRow(), currentColumn()};
+    }
     GridRange range{INT_MAX, INT_MAX, -1, -1};
     for (const QModelIndex &i : selected) {
         if (m_model->isDerivedColumn(i.column()))
@@ -135,7 +139,7 @@ GridRange GridView::selectedRange() const
         range.right = qMax(range.right, i.column());
     }
     if (range.isEmpty())
-        return {currentRow(), currentColumn(), currentRow(), currentColumn()};
+        return GridRange();
     return range;
 }
 

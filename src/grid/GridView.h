@@ -45,7 +45,8 @@ public:
     void selectWholeRow(int row);
     // The selected block of cells in table rows and columns (the selection
     // is one rectangle); the current cell when nothing is selected. Derived
-    // columns, which hold no cells, take no part.
+    // columns, which hold no cells, take no part: a selection of derived
+    // cells alone is an empty range.
     GridRange selectedRange() const;
 
     // Gives every column the width of its header text or of the values it

@@ -12,31 +12,27 @@ namespace {
 constexpr int kMaxByte = 65535;
 constexpr int kMaxDb = 65535;
 
-// The PLC Area items, in the order of S7Address::Area from Peripheral on.
-const char *const kAreaTexts[] = {
-    "Direct peripheral access (P)",
-    "Inputs (I)",
-    "Output (Q)",
-    "Flags (M) (Merker)",
-};
-
 const QString kDb = QStringLiteral("DB");
 // The identifier an area address takes when the row has none: the first item,
 // whose code is also what the device assumes for an unknown text.
 const QString kAreaIdentifier = QStringLiteral("OB");
 
+// The PLC Area items carry the S7 area codes: 0x80 peripheral, 0x81 inputs,
+// 0x82 outputs, 0x83 flags, in the order of S7Address::Area from Peripheral.
+constexpr int kPeripheralCode = 0x80;
+
 QString areaText(S7Address::Area area)
 {
-    return QLatin1String(kAreaTexts[int(area) - int(S7Address::Area::Peripheral)]);
+    const int code = kPeripheralCode + int(area) - int(S7Address::Area::Peripheral);
+    return accessValueName(ItemSet::PlcArea, quint8(code));
 }
 
 std::optional<S7Address::Area> areaOfText(const QString &text)
 {
-    for (int i = 0; i < 4; ++i) {
-        if (text == QLatin1String(kAreaTexts[i]))
-            return S7Address::Area(int(S7Address::Area::Peripheral) + i);
-    }
-    return std::nullopt;
+    if (!accessValueTexts(ItemSet::PlcArea).contains(text))
+        return std::nullopt;
+    const int code = accessValueCode(ItemSet::PlcArea, text);
+    return S7Address::Area(int(S7Address::Area::Peripheral) + code - kPeripheralCode);
 }
 
 int sizeBits(QChar letter)

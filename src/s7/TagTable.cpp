@@ -58,12 +58,6 @@ const char *skipReasonOfType(const QString &upper)
     return "tags.skip.type";
 }
 
-// The row's Data Type for a size named by an address alone.
-QString typeOfSize(int bits)
-{
-    return s7DataTypeFor(bits, QString());
-}
-
 const QRegularExpression &blockAddress()
 {
     static const QRegularExpression re(
@@ -114,7 +108,7 @@ void resolve(PlcTag &tag, const std::optional<int> &memberOfDb, const TextTable 
             return;
         }
         if (rowType.isEmpty())
-            rowType = typeOfSize(a.bits);
+            rowType = s7DataTypeFor(a.bits, QString());
         tag.s7 = a;
         tag.dataType = rowType;
         return;
@@ -133,7 +127,7 @@ void resolve(PlcTag &tag, const std::optional<int> &memberOfDb, const TextTable 
         return;
     }
     if (rowType.isEmpty())
-        rowType = typeOfSize(parsed.address->bits);
+        rowType = s7DataTypeFor(parsed.address->bits, QString());
     if (s7DataTypeBits(rowType) != parsed.address->bits) {
         tag.skipped = texts.named("tags.skip.size", {tag.type.trimmed(), address});
         return;

@@ -6,6 +6,7 @@
 // check box per tag and adds the ticked ones as one undo step.
 
 #include "AccessEditors.h"
+#include "S7Editor.h"
 
 #include "grid/GridEditActions.h"
 #include "grid/GridView.h"
@@ -70,21 +71,8 @@ class TestS7Tags : public QObject
     Q_OBJECT
 
 private:
-    struct Program : EditorProgram
+    struct Program : S7EditorProgram
     {
-        std::unique_ptr<TFS7_Protocol_Set_Access> dialog;
-
-        Program() { dialog = std::make_unique<TFS7_Protocol_Set_Access>(shell); }
-
-        void open()
-        {
-            QVERIFY(dialog->FormShow());
-            dialog->show();
-            dialog->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
-        }
-        GridView *read() const { return dialog->ACG_S7_Read; }
-        GridView *write() const { return dialog->ACG_S7_Write; }
         int address(const GridView *grid) const { return dialog->addressColumn(grid); }
         QString shown(GridView *grid, int row) const
         {
@@ -238,6 +226,16 @@ void TestS7Tags::pastedAddresses()
                                    QItemSelectionModel::Select);
     p.dialog->copyBlock();
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("\tReal\n"));
+    // The column alone copies the addresses as shown; a cut there clears
+    // nothing (the cells beside it stay).
+    grid->selectionModel()->select(
+        QItemSelection(grid->gridModel()->cellIndex(3, p.address(grid)),
+                       grid->gridModel()->cellIndex(4, p.address(grid))),
+        QItemSelectionModel::ClearAndSelect);
+    p.dialog->copyBlock();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("MD8\nI0.1\n"));
+    p.dialog->cutBlock();
+    QCOMPARE(sixCells(grid, 3), QStringLiteral("Real|OB|0|Flags (M) (Merker)|8|0"));
 }
 
 void TestS7Tags::enterFollowsTheShownColumns()
