@@ -5,6 +5,7 @@
 #include "base/UComon.h"
 #include "base/Windows1252.h"
 #include "grid/AccessListModel.h"
+#include "grid/S7Address.h"
 #include "lang/TextTable.h"
 
 #include <QHash>
@@ -74,9 +75,11 @@ public:
     QString reason;
 };
 
+} // namespace
+
 // The separator of the file: the one of "," and ";" that the header record
 // holds more often outside quotes (a comma when neither appears).
-QChar separatorOf(const QString &text)
+QChar csvSeparator(const QString &text)
 {
     int commas = 0;
     int semicolons = 0;
@@ -93,6 +96,8 @@ QChar separatorOf(const QString &text)
     }
     return semicolons > commas ? QChar(u';') : QChar(u',');
 }
+
+namespace {
 
 // Splits the text into records (RFC 4180, with CR LF, LF or CR ending a
 // record). A line that is wholly empty is no record.
@@ -211,6 +216,15 @@ QString withoutMarks(QString text)
         text.remove(0, n);
     return text;
 }
+
+} // namespace
+
+QString csvText(const QByteArray &bytes)
+{
+    return withoutMarks(decodeCsv(bytes));
+}
+
+namespace {
 
 // The line (from 1) of position pos of text, line breaks counted as the
 // records are (CR LF, CR or LF).
@@ -346,7 +360,7 @@ AccessListCsvImport readAccessListCsv(AccessList list, const QByteArray &bytes,
             texts.named("csv.error", {fileName, QString::number(line), reason}));
     };
 
-    const QString text = withoutMarks(decodeCsv(bytes));
+    const QString text = csvText(bytes);
     // A character no document holds (a NUL of a binary file, a control
     // character) is refused at its line: the list could not be saved.
     if (const qsizetype bad = firstCharXmlCannotHold(text); bad >= 0) {
@@ -359,7 +373,7 @@ AccessListCsvImport readAccessListCsv(AccessList list, const QByteArray &bytes,
 
     QList<Record> records;
     try {
-        records = parseRecords(text, separatorOf(text), texts);
+        records = parseRecords(text, csvSeparator(text), texts);
     } catch (const CsvError &e) {
         throw refuse(e.line, e.reason);
     }
@@ -372,8 +386,19 @@ AccessListCsvImport readAccessListCsv(AccessList list, const QByteArray &bytes,
     QList<int> target;
     AccessListCsvImport result;
     QList<bool> present(s.columnCount, false);
+    // An S7 list may carry its variables in S7 notation instead of the six
+    // cells (S7_Address, the derived column of the editor).
+    qsizetype addressField = -1;
     for (const QString &rawName : header.fields) {
         const QString name = rawName.trimmed();
+        if (isS7List(list) && isS7AddressColumnName(name, texts)) {
+            if (addressField >= 0)
+                throw refuse(header.line,
+                             texts.named("csv.error.duplicate", {oneLineText(name)}));
+            addressField = target.size();
+            target.append(-1);
+            continue;
+        }
         const int c = columnNamed(s, name, texts);
         if (c < 1) {
             if (!name.isEmpty())
@@ -390,9 +415,16 @@ AccessListCsvImport readAccessListCsv(AccessList list, const QByteArray &bytes,
         throw refuse(header.line, texts.named("csv.error.nocolumn"));
     // Every column must be there: a value left out is no value to guess (an
     // Enable column lost to a misread header would enable every row).
+    const bool byAddress =
+        addressField >= 0
+        && std::any_of(std::begin(kS7AddressColumns), std::end(kS7AddressColumns),
+                       [&present](int c) { return !present[c]; });
     QStringList missing;
     for (int c = 1; c < s.columnCount; ++c) {
-        if (!present[c])
+        const bool fromAddress =
+            byAddress && std::find(std::begin(kS7AddressColumns), std::end(kS7AddressColumns), c)
+                             != std::end(kS7AddressColumns);
+        if (!present[c] && !fromAddress)
             missing.append(s.attribute(c));
     }
     if (missing.size() == 1)
@@ -427,6 +459,15 @@ AccessListCsvImport readAccessListCsv(AccessList list, const QByteArray &bytes,
             if (value.startsWith(u'\'') && formulaAfterApostrophes(value))
                 value.remove(0, 1);
             result.grid.setCell(row, c, value);
+        }
+        if (byAddress && addressField < record.fields.size()) {
+            const QString address = record.fields.at(addressField);
+            if (!address.trimmed().isEmpty()) {
+                const S7AddressParse parsed = parseS7Address(address);
+                if (!parsed.address)
+                    throw refuse(record.line, s7AddressRefusal(address, parsed.fault, texts));
+                setS7RowAddress(result.grid, row, *parsed.address);
+            }
         }
         result.lines.append(record.line);
         ++result.rows;

@@ -32,7 +32,12 @@ class TextTable;
 // also read as Windows-1252 text ("ï»¿") or repeated, are skipped. Columns are
 // matched in any order by document attribute name or by the column title the
 // editor shows (in the active language or in English); unknown columns are
-// ignored and reported; every column of the list must be present. Values are
+// ignored and reported; every column of the list must be present, but for an
+// S7comm list with a column S7_Address (or the editor's "S7 Address" title):
+// when it lacks any of Data_Type, Data_Identifier, DB_Number, PLC_Area,
+// PLC_Add and PLC_Bit, each record's address sets those six (a Data_Type the
+// file holds stays when its size fits; a blank address sets nothing, an
+// unreadable one refuses the file). Export writes no S7_Address. Values are
 // taken as written, as the document reader takes them (the checks decide
 // about enabled rows), but for the one apostrophe written before a
 // formula-like value.
@@ -61,6 +66,15 @@ struct AccessListCsvImport
 AccessListCsvImport readAccessListCsv(AccessList list, const QByteArray &bytes,
                                       const GridTable &grid, const QString &fileName,
                                       const TextTable &texts);
+
+// The text of a file a spreadsheet wrote: UTF-8 (byte-order marks skipped,
+// also ones read as Windows-1252 text), or Windows-1252 when the bytes are
+// not UTF-8.
+QString csvText(const QByteArray &bytes);
+
+// The separator of delimited text: the one of "," and ";" that its first
+// record holds more often outside quotes (a comma when neither appears).
+QChar csvSeparator(const QString &text);
 
 // Splits delimited text (separator "," or ";" for CSV, a tab for what
 // spreadsheets put on the clipboard) into records of values, RFC 4180

@@ -41,6 +41,12 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
                                     const QModelIndex &index) const
 {
     Q_UNUSED(option);
+    const auto *model = qobject_cast<const GridModel *>(index.model());
+    if (model && model->isDerivedColumn(index.column())) {
+        auto *edit = new QLineEdit(parent);
+        edit->setFrame(false);
+        return edit;
+    }
     const GridTable::Column *column = columnOf(index);
     if (!column)
         return nullptr;

@@ -14,6 +14,8 @@
 #include <QUndoStack>
 #include <QWidget>
 
+#include <algorithm>
+
 #include <utility>
 
 GridEditActions::GridEditActions(Shell &shell, QWidget *window, const QList<GridView *> &grids,
@@ -68,7 +70,31 @@ GridEditActions::GridEditActions(Shell &shell, QWidget *window, const QList<Grid
                     m_undo->push(new GridCellCommand(model, row, column, before, after,
                                                      [this, grid] { m_rowsChanged(grid); }));
                 });
+        // Text typed into a derived column arrives from the cell editor as
+        // it commits; it is applied once the editor has closed, so that a
+        // message box cannot make the editor commit again, and it is dropped
+        // with the window when the commit came from its destruction.
+        connect(
+            model, &GridModel::derivedCellEdited, this,
+            [this, grid](int row, int column, const QString &text) {
+                editDerived(grid, row, column, text);
+            },
+            Qt::QueuedConnection);
     }
+}
+
+void GridEditActions::editDerived(GridView *grid, int row, int column, const QString &text)
+{
+    GridModel *model = grid->gridModel();
+    bool applied = false;
+    recordChange(grid, [&] {
+        model->modify([&](GridTable &t) {
+            applied = model->derivedColumn(column).apply(t, row, text);
+        });
+        m_rowsChanged(grid);
+    });
+    if (!applied)
+        m_shell.prompts->error(model->derivedColumn(column).refusal(text));
 }
 
 QAction *GridEditActions::addAction(const char *name, const char *text)
@@ -99,7 +125,21 @@ void GridEditActions::recordChange(GridView *grid, const std::function<void()> &
 void GridEditActions::copyBlock()
 {
     const GridView *grid = m_activeGrid();
-    QApplication::clipboard()->setText(blockToTsv(grid->table(), grid->selectedRange()));
+    const GridRange range = grid->selectedRange();
+    if (!range.isEmpty()) {
+        QApplication::clipboard()->setText(blockToTsv(grid->table(), range));
+        return;
+    }
+    // Derived cells alone: their texts, one a line, so that a column of
+    // addresses goes to a spreadsheet as it shows.
+    QModelIndexList selected = grid->selectionModel()->selectedIndexes();
+    if (selected.isEmpty())
+        selected.append(grid->currentIndex());
+    std::sort(selected.begin(), selected.end());
+    QString text;
+    for (const QModelIndex &i : selected)
+        text += i.data().toString() + u'\n';
+    QApplication::clipboard()->setText(text);
 }
 
 void GridEditActions::cutBlock()
@@ -123,14 +163,19 @@ void GridEditActions::pasteBlock()
     BlockPasteResult result;
     const int row = grid->currentRow();
     const int column = grid->currentColumn();
+    GridModel *model = grid->gridModel();
+    const int derived = grid->currentModelColumn();
     recordChange(grid, [&] {
-        grid->gridModel()->modify([&](GridTable &t) {
-            result = ::pasteBlock(t, row, column, values);
+        model->modify([&](GridTable &t) {
+            if (model->isDerivedColumn(derived))
+                result = pasteFromDerived(grid, t, row, derived, values);
+            else
+                result = ::pasteBlock(t, row, column, values);
         });
         m_rowsChanged(grid);
     });
     if (result.refused > 0) {
-        const QString header = grid->table().cell(0, result.firstColumn);
+        const QString header = model->headerText(result.firstColumn);
         const QString value = oneLineText(result.firstValue);
         const QString count = QString::number(result.refused);
         const QString firstRow = QString::number(result.firstRow);
@@ -141,6 +186,45 @@ void GridEditActions::pasteBlock()
                                            QString::number(result.firstLimit), value})
                 : m_shell.TextTable.named("paste.refused", {count, firstRow, header, value}));
     }
+}
+
+BlockPasteResult GridEditActions::pasteFromDerived(GridView *grid, GridTable &t, int row,
+                                                   int column, const QList<QStringList> &values)
+{
+    // The first value of each line is the derived column's text; the others
+    // go to the table columns shown after it.
+    const GridModel::DerivedColumn &derived = grid->gridModel()->derivedColumn(column);
+    const int next = grid->tableColumnAfter(column);
+    BlockPasteResult result;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const int r = row + int(i);
+        if (r < 1 || r >= t.rowCount())
+            break;
+        const QStringList &line = values.at(i);
+        if (line.isEmpty())
+            continue;
+        // The derived text last, so it wins over what the same line holds for
+        // the cells it sets.
+        if (next > 0 && line.size() > 1) {
+            const BlockPasteResult rest = ::pasteBlock(t, r, next, {line.mid(1)});
+            result.pasted += rest.pasted;
+            if (rest.refused > 0 && result.refused == 0) {
+                result.firstRow = rest.firstRow;
+                result.firstColumn = rest.firstColumn;
+                result.firstValue = rest.firstValue;
+                result.firstLimit = rest.firstLimit;
+            }
+            result.refused += rest.refused;
+        }
+        if (derived.apply(t, r, line.first())) {
+            ++result.pasted;
+        } else if (result.refused++ == 0) {
+            result.firstRow = r;
+            result.firstColumn = column;
+            result.firstValue = line.first();
+        }
+    }
+    return result;
 }
 
 void GridEditActions::fillDown()

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "grid/GridBlock.h"
+
 #include <QList>
 #include <QObject>
+#include <QStringList>
 
 #include <functional>
 
@@ -60,6 +63,11 @@ public:
 
 private:
     QAction *addAction(const char *name, const char *text);
+    // Text typed into a derived column: the row's cells as one undo step, or
+    // the column's refusal.
+    void editDerived(GridView *grid, int row, int column, const QString &text);
+    BlockPasteResult pasteFromDerived(GridView *grid, GridTable &t, int row, int column,
+                                      const QList<QStringList> &values);
 
     Shell &m_shell;
     std::function<GridView *()> m_activeGrid;

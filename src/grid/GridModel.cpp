@@ -42,6 +42,48 @@ void GridModel::setCellText(int row, int column, const QString &text)
     m_table.setCell(row, column, text);
     const QModelIndex i = cellIndex(row, column);
     emit dataChanged(i, i);
+    derivedChanged(row);
+}
+
+int GridModel::addDerivedColumn(const DerivedColumn &column)
+{
+    const int c = columnCount();
+    beginInsertColumns(QModelIndex(), c, c);
+    m_derived.append(column);
+    endInsertColumns();
+    return c;
+}
+
+bool GridModel::isDerivedColumn(int column) const
+{
+    return column >= m_table.columnCount() && column < columnCount();
+}
+
+const GridModel::DerivedColumn &GridModel::derivedColumn(int column) const
+{
+    return m_derived.at(column - m_table.columnCount());
+}
+
+void GridModel::setDerivedHeader(int column, const QString &header, const QString &hint)
+{
+    if (!isDerivedColumn(column))
+        return;
+    DerivedColumn &d = m_derived[column - m_table.columnCount()];
+    d.header = header;
+    d.hint = hint;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+QString GridModel::headerText(int column) const
+{
+    return isDerivedColumn(column) ? derivedColumn(column).header : m_table.cell(0, column);
+}
+
+void GridModel::derivedChanged(int row)
+{
+    if (m_derived.isEmpty())
+        return;
+    emit dataChanged(cellIndex(row, m_table.columnCount()), cellIndex(row, columnCount() - 1));
 }
 
 void GridModel::replaceRows(const GridTable &table)
@@ -65,6 +107,8 @@ void GridModel::setHeaderHints(const QStringList &hints)
 
 QString GridModel::headerHint(int column) const
 {
+    if (isDerivedColumn(column))
+        return derivedColumn(column).hint;
     if (column < 1 || column > m_hints.size())
         return QString();
     return m_hints.at(column - 1);
@@ -106,13 +150,18 @@ int GridModel::rowCount(const QModelIndex &parent) const
 
 int GridModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_table.columnCount();
+    return parent.isValid() ? 0 : m_table.columnCount() + int(m_derived.size());
 }
 
 QVariant GridModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || !checkIndex(index))
         return QVariant();
+    if (isDerivedColumn(index.column())) {
+        if (role != Qt::DisplayRole && role != Qt::EditRole)
+            return QVariant();
+        return derivedColumn(index.column()).text(m_table, tableRow(index));
+    }
     const QString text = m_table.cell(tableRow(index), index.column());
     const bool checkBox = index.column() > 0 && m_table.isCheckBoxColumn(index.column());
     switch (role) {
@@ -139,6 +188,14 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
         return false;
     const int row = tableRow(index);
     const int column = index.column();
+    if (isDerivedColumn(column)) {
+        if (role != Qt::EditRole)
+            return false;
+        const QString text = value.toString();
+        if (text != derivedColumn(column).text(m_table, row))
+            emit derivedCellEdited(row, column, text);
+        return true;
+    }
     if (role == Qt::CheckStateRole) {
         if (!m_table.isCheckBoxColumn(column))
             return false;
@@ -146,6 +203,7 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
         const QString before = m_table.cell(row, column);
         m_table.setCell(row, column, checked ? kChecked : kCleared);
         emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole, Qt::CheckStateRole});
+        derivedChanged(row);
         if (before != m_table.cell(row, column))
             emit cellEdited(row, column, before, m_table.cell(row, column));
         emit checkBoxClicked(row, column);
@@ -158,6 +216,7 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
     if (before != text) {
         m_table.setCell(row, column, text);
         emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole, Qt::CheckStateRole});
+        derivedChanged(row);
         emit cellEdited(row, column, before, text);
     }
     return true;
@@ -169,7 +228,7 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
         if (section < 0 || section >= columnCount())
             return QVariant();
         if (role == Qt::DisplayRole)
-            return m_table.cell(0, section);
+            return headerText(section);
         if (role == Qt::ToolTipRole) {
             const QString hint = headerHint(section);
             return hint.isEmpty() ? QVariant() : QVariant(hint);
@@ -191,6 +250,8 @@ Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
         return Qt::NoItemFlags;
     if (index.column() == 0)
         return Qt::ItemIsEnabled;
+    if (isDerivedColumn(index.column()))
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
     if (m_table.isCheckBoxColumn(index.column()))
         return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;

@@ -42,8 +42,31 @@ public:
 
     // The hint of each header column from column 1, in column order.
     void setHeaderHints(const QStringList &hints);
-    // The hint of header column c (entry c - 1); empty for column 0.
+    // The hint of header column c (entry c - 1, or a derived column's own);
+    // empty for column 0.
     QString headerHint(int column) const;
+
+    // A column shown after the table's columns whose text is derived from
+    // its row's cells and kept nowhere (an S7 address made of six cells).
+    // Typing into it asks apply to set the row's cells from the text.
+    struct DerivedColumn
+    {
+        std::function<QString(const GridTable &, int row)> text;
+        // Sets the cells of row from text; false (table untouched) when the
+        // text is refused.
+        std::function<bool(GridTable &, int row, const QString &text)> apply;
+        // The message for a refused text.
+        std::function<QString(const QString &text)> refusal;
+        QString header;
+        QString hint;
+    };
+    // Adds a derived column after the others; returns its model column.
+    int addDerivedColumn(const DerivedColumn &column);
+    bool isDerivedColumn(int column) const;
+    const DerivedColumn &derivedColumn(int column) const;
+    void setDerivedHeader(int column, const QString &header, const QString &hint);
+    // The column's header text, derived columns included.
+    QString headerText(int column) const;
 
     // Row operations on table rows (1 to the last), see GridRows.h.
     void deleteRow(int row);
@@ -70,11 +93,17 @@ signals:
     // The user changed the text of a data cell (an edit or a check-box
     // toggle); emitted after the change, before checkBoxClicked.
     void cellEdited(int row, int column, const QString &before, const QString &after);
+    // The user typed text into a derived column's cell (table row, model
+    // column); nothing has changed yet (GridEditActions applies it).
+    void derivedCellEdited(int row, int column, const QString &text);
 
 private:
     // Tells the views that rows from..last changed in every column.
     void rowsChangedFrom(int row);
+    // Tells the views that the derived cells of a table row changed.
+    void derivedChanged(int row);
 
     GridTable m_table;
     QStringList m_hints;
+    QList<DerivedColumn> m_derived;
 };

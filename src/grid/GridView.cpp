@@ -122,23 +122,60 @@ int GridView::currentRow() const
 GridRange GridView::selectedRange() const
 {
     const QModelIndexList selected = selectionModel()->selectedIndexes();
-    if (selected.isEmpty())
+    if (selected.isEmpty()) {
+        // A derived cell holds nothing a block could copy, cut or fill.
+        if (m_model->isDerivedColumn(currentModelColumn()))
+            return GridRange();
         return {currentRow(), currentColumn(), currentRow(), currentColumn()};
+    }
     GridRange range{INT_MAX, INT_MAX, -1, -1};
     for (const QModelIndex &i : selected) {
+        if (m_model->isDerivedColumn(i.column()))
+            continue;
         const int row = GridModel::tableRow(i);
         range.top = qMin(range.top, row);
         range.bottom = qMax(range.bottom, row);
         range.left = qMin(range.left, i.column());
         range.right = qMax(range.right, i.column());
     }
+    if (range.isEmpty())
+        return GridRange();
     return range;
 }
 
 int GridView::currentColumn() const
 {
+    const int column = currentModelColumn();
+    if (m_model->isDerivedColumn(column)) {
+        const int after = tableColumnAfter(column);
+        return after > 0 ? after : 1;
+    }
+    return column;
+}
+
+int GridView::currentModelColumn() const
+{
     const QModelIndex current = currentIndex();
     return current.isValid() && current.column() > 0 ? current.column() : 1;
+}
+
+int GridView::addDerivedColumn(const GridModel::DerivedColumn &column, int before)
+{
+    const int c = m_model->addDerivedColumn(column);
+    QHeaderView *header = horizontalHeader();
+    header->moveSection(header->visualIndex(c), header->visualIndex(before));
+    return c;
+}
+
+int GridView::tableColumnAfter(int column) const
+{
+    const QHeaderView *header = horizontalHeader();
+    for (int v = header->visualIndex(column) + 1; v < header->count(); ++v) {
+        const int logical = header->logicalIndex(v);
+        if (logical > 0 && !m_model->isDerivedColumn(logical))
+            return logical;
+    }
+    return -1;
 }
 
 void GridView::setCurrentCell(int row, int column)
@@ -204,6 +241,16 @@ void GridView::fitColumns()
         }
         setColumnWidth(c, std::max(header, content));
     }
+    for (int c = t.columnCount(); c < m_model->columnCount(); ++c) {
+        const int header = headerFont.horizontalAdvance(m_model->headerText(c)) + headerPadding;
+        int content = cellFont.averageCharWidth() * 12 + cellPadding;
+        for (int r = 1; r < rows; ++r) {
+            const QString text = m_model->derivedColumn(c).text(t, r);
+            if (!text.isEmpty())
+                content = std::max(content, cellFont.horizontalAdvance(text) + cellPadding);
+        }
+        setColumnWidth(c, std::max(header, content));
+    }
 }
 
 void GridView::commitEditor()
@@ -261,11 +308,14 @@ void Grid_Enter_Key(QTableView &grid, int &Key, const Shell &shell)
     QAbstractItemModel *model = grid.model();
     const QModelIndex current = grid.currentIndex();
     if (model && current.isValid()) {
-        // Model row r is grid row r + 1 (grid row 0 is the header row).
-        const GridCell from{current.row() + 1, current.column()};
+        // Model row r is grid row r + 1 (grid row 0 is the header row). The
+        // move follows the columns as shown, which a derived column may
+        // reorder.
+        const QHeaderView *header = grid.horizontalHeader();
+        const GridCell from{current.row() + 1, header->visualIndex(current.column())};
         const GridCell to = Grid_Enter_Move(from, model->rowCount() + 1, model->columnCount());
         if (to.column != from.column || to.row != from.row) {
-            const QModelIndex next = model->index(to.row - 1, to.column);
+            const QModelIndex next = model->index(to.row - 1, header->logicalIndex(to.column));
             grid.setCurrentIndex(next);
             grid.scrollTo(next);
         }

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "grid/GridBlock.h"
+#include "grid/GridModel.h"
 #include "grid/GridTable.h"
 
 #include <QTableView>
 
 class GridDelegate;
-class GridModel;
 class QTableView;
 struct Shell;
 
@@ -27,15 +27,26 @@ public:
     const GridTable &table() const;
 
     // The current cell as table row (1..) and column (1..); row 1, column 1
-    // when there is none.
+    // when there is none. On a derived column, currentColumn is the table
+    // column shown after it.
     int currentRow() const;
     int currentColumn() const;
+    // The current cell's model column, derived columns included.
+    int currentModelColumn() const;
+
+    // Adds a derived column (GridModel::DerivedColumn) and shows it just
+    // before table column `before`; returns its model column.
+    int addDerivedColumn(const GridModel::DerivedColumn &column, int before);
+    // The first table column shown after model column `column`, or -1.
+    int tableColumnAfter(int column) const;
     // Makes the cell current and selected, and scrolls it into view.
     void setCurrentCell(int row, int column);
     // Selects every data cell of the row; its first column becomes current.
     void selectWholeRow(int row);
     // The selected block of cells in table rows and columns (the selection
-    // is one rectangle); the current cell when nothing is selected.
+    // is one rectangle); the current cell when nothing is selected. Derived
+    // columns, which hold no cells, take no part: a selection of derived
+    // cells alone is an empty range.
     GridRange selectedRange() const;
 
     // Gives every column the width of its header text or of the values it

@@ -303,6 +303,72 @@ const OwnText kTexts[] = {
                        "and the PLC."},
     {"plc.cause.library", "The S7 library reports: %1"},
     {"plc.cause.cancelled", "Cancelled before the row was read."},
+    {"s7addr.column", "S7 Address"},
+    {"s7addr.hint", "The variable in S7 notation (DB10.DBW8, DB10.DBX10.3, M4.1, %IW2); type or "
+                    "paste one to fill Data Type, Data Identifier, DB Number, PLC Area, PLC Add "
+                    "and PLC Bit"},
+    {"s7addr.refused", "\"%1\" is not an S7 address the converter can read (for example "
+                       "DB10.DBW8, DB10.DBX10.3, M4.1, MW6, IW2, PIW256)."},
+    {"s7addr.refused.range", "\"%1\" is out of range: byte and data block numbers go from 0 to "
+                             "65535, bit numbers from 0 to 7."},
+    {"s7addr.refused.timer", "\"%1\" is a timer or counter; the converter reads no timers or "
+                             "counters."},
+    {"tags.button", "Import Tags…"},
+    {"tags.button.hint", "Add rows to this page from a PLC tag table (STEP 7 symbol table, TIA "
+                         "Portal PLC tag table)"},
+    {"tags.filter", "Tag tables (*.sdf *.asc *.seq *.xlsx *.csv *.txt)"},
+    {"tags.title", "Import PLC Tags"},
+    {"tags.file", "%1 (%2)"},
+    {"tags.summary", "%1 of %2 tags can become rows of the page %3; %4 are skipped (see why in "
+                     "the last column)."},
+    {"tags.connection", "PLC connection of the new rows"},
+    {"tags.col.import", "Import"},
+    {"tags.col.line", "Line"},
+    {"tags.col.name", "Name"},
+    {"tags.col.address", "Address"},
+    {"tags.col.type", "Type"},
+    {"tags.col.row", "Row"},
+    {"tags.col.comment", "Comment"},
+    {"tags.col.reason", "Skipped because"},
+    {"tags.all", "Select All"},
+    {"tags.none", "Select None"},
+    {"tags.add", "Add Rows"},
+    {"tags.add.hint", "Add the ticked tags as rows after the last row of the page (one undo step)"},
+    {"tags.list", "Tags of the table"},
+    {"tags.skip.string", "%1: strings have no data type in the converter"},
+    {"tags.skip.time", "%1: times and dates have no data type in the converter"},
+    {"tags.skip.array", "%1: arrays are not imported; give each element a tag of its own"},
+    {"tags.skip.struct", "%1: structures are not imported; import their members"},
+    {"tags.skip.long", "%1: 64-bit values have no data type in the converter"},
+    {"tags.skip.timer", "%1: the converter reads no timers or counters"},
+    {"tags.skip.block", "%1 is a block, not a variable"},
+    {"tags.skip.type", "%1 has no data type in the converter"},
+    {"tags.skip.offset", "no offset: the block has optimized access (switch it off to read its "
+                         "members)"},
+    {"tags.skip.badoffset", "\"%1\" is no offset of the form byte.bit"},
+    {"tags.skip.noaddress", "no address"},
+    {"tags.skip.size", "the type %1 does not fit the size of %2"},
+    {"tags.error", "%1: %2"},
+    {"tags.error.size", "the file is larger than %1 bytes; a tag table is far smaller"},
+    {"tags.error.binary", "the file holds characters no tag table holds"},
+    {"tags.error.asc", "not a line of a .asc symbol table (those start with \"126,\")"},
+    {"tags.error.seq", "not a line of a .seq symbol table (address, symbol and comment "
+                       "separated by tabs)"},
+    {"tags.error.header", "no header row with the columns Name and Logical Address (a PLC tag "
+                          "table) or Name and Offset (a data block's members)"},
+    {"tags.error.empty", "the file holds no rows"},
+    {"tags.error.db", "the data block's number is not known: name the file after it (DB10.csv) "
+                      "or give it (--db)"},
+    {"tags.error.xlsx", "it cannot be read as a workbook: %1"},
+    {"tags.error.many", "the file holds more than %1 tags"},
+    {"tags.error.full", "%1 rows do not fit: the list has room for %2 more"},
+    {"tags.error.noplc", "the new rows need a PLC address: give one, or fill the page's first row"},
+    {"tags.done", "%1 rows added from row %2; %3 tags skipped."},
+    {"tags.skipped", "line %1, %2: %3"},
+    {"tags.error.nothing", "no tag of the table can become a row"},
+    {"tags.error.type", "--type \"%1\" is not one of %2"},
+    {"tags.error.list", "tags go into s7-read or s7-write, not %1"},
+    {"tags.note.check", "note: the list does not pass the editor's checks yet: %1"},
 };
 
 } // namespace

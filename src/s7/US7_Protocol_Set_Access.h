@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 class GridView;
+class QPushButton;
 
 // The S7comm access-list editor: the read list and the write list of PLC
 // variables of S7_Protocol.xml, each on its own page. Every opening rebuilds
@@ -21,6 +22,11 @@ public:
     bool FormShow() override;
     bool Controllo_dati() override;
 
+    // Adds rows to the active page from a PLC tag table, after a preview
+    // (TFTagImport); one undo step.
+    void Btn_ImportTagsClick();
+
+    QPushButton *Btn_ImportTags = nullptr;
     QWidget *TS_S7_Read = nullptr;
     QWidget *TS_S7_Write = nullptr;
     GridView *ACG_S7_Read = nullptr;
@@ -32,6 +38,11 @@ public:
     // Sizes of the converter's internal data array that bound Position.
     qint32 NByte_IN = S7DataArraySize;
     qint32 NByte_OUT = S7DataArraySize;
+    // The model column of the derived "S7 Address" column of a grid.
+    int addressColumn(const GridView *grid) const
+    {
+        return grid == ACG_S7_Write ? m_addressColumns[1] : m_addressColumns[0];
+    }
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -39,4 +50,6 @@ protected:
 
 private:
     void FormCreate();
+
+    int m_addressColumns[2] = {-1, -1};
 };

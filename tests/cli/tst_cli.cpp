@@ -841,7 +841,8 @@ void TestCli::notAFolder_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("entry"); // what PROJECT_DIR names
-    for (const char *command : {"compile", "check", "mib", "map", "export", "import"}) {
+    for (const char *command :
+         {"compile", "check", "mib", "map", "export", "import", "import-tags"}) {
         QTest::addRow("%s, missing", command) << command << "missing";
         QTest::addRow("%s, a file", command) << command << "file";
         // Not the current folder, which holds a configuration here.
@@ -864,7 +865,7 @@ void TestCli::notAFolder()
     QStringList args{command, path};
     if (command == "mib")
         args << target;
-    else if (command == "export" || command == "import")
+    else if (command == "export" || command == "import" || command == "import-tags")
         args << "s7-read" << target;
 
     const CliResult r = runCli(args, dir.path());
@@ -886,6 +887,7 @@ void TestCli::emptyFileName_data()
     QTest::newRow("mib output") << QStringList{"mib", "@DIR@", ""};
     QTest::newRow("export output") << QStringList{"export", "@DIR@", "s7-read", ""};
     QTest::newRow("import input") << QStringList{"import", "@DIR@", "s7-read", ""};
+    QTest::newRow("import-tags input") << QStringList{"import-tags", "@DIR@", "s7-read", ""};
 }
 
 // An empty file name is refused before anything runs, in our one line: Qt
@@ -974,14 +976,20 @@ void TestCli::help_data()
                        "It never writes to the PLC.", "Exits with 0 when every row was read, 3",
                        "and 1 for a wrong call"}
         << QStringList{"--device", "--address", "--port"};
+    QTest::newRow("import-tags --help: switches")
+        << QStringList{"import-tags", "--help"}
+        << QStringList{"import-tags PROJECT_DIR LIST FILE", "--plc <ADDR>", "--port <P>",
+                       "--type <T>", "--rack <R>", "--slot <S>", "--db <N>"}
+        << QStringList{"--json", "--device", "--timeout"};
     QTest::newRow("compile --help: no switches")
         << QStringList{"compile", "--help"} << QStringList{"--version"}
         << QStringList{"--json", "--strict", "--report", "--show-secrets"};
     QTest::newRow("--help: no switches")
         << QStringList{"--help"} << QStringList{"--version", "update PROJECT_DIR",
-                                                "device-check PROJECT_DIR"}
+                                                "device-check PROJECT_DIR",
+                                                "import-tags PROJECT_DIR LIST FILE"}
         << QStringList{"--json", "--strict", "--report", "--show-secrets", "--device",
-                       "--timeout"};
+                       "--timeout", "--plc"};
 }
 
 // Help goes to stdout with exit 0 and runs nothing.

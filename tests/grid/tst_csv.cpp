@@ -4,6 +4,7 @@
 #include "base/BrevantError.h"
 #include "grid/AccessListCsv.h"
 #include "grid/AccessListModel.h"
+#include "grid/S7Address.h"
 #include "lang/TextTable.h"
 #include "s7/S7Document.h"
 #include "snmp/SnmpAccessList.h"
@@ -170,6 +171,8 @@ private slots:
     void valuesAsWritten();
     void refusals_data();
     void refusals();
+    void s7AddressColumn_data();
+    void s7AddressColumn();
     void cliSpreadsheetToOtherConfiguration();
     void cliExportImportKeepsTheDocument();
     void cliImportWritesOnlyWhenChecksPass();
@@ -617,6 +620,28 @@ void TestCsv::refusals_data()
         << AccessList::SnmpWrite << snmpWrite + "Y,Harbor,Int,0,0,16,a,None,m,extra\r\n"
         << "f.csv, line 2: the row has 10 values; the header has 9";
 
+    // The six cells from an address: an unreadable one refuses the file at
+    // its line; the column may appear once.
+    const QByteArray byAddress =
+        "Enable,PLC_Address,PLC_Port,PLC_Type,Rack,Slot,PollTime,Position,Bit,Swap,SwapWord,"
+        "Mnemonic,S7_Address\r\n";
+    QTest::newRow("unreadable S7 address")
+        << AccessList::S7Read
+        << byAddress + "Y,1.2.3.4,102,S7300,0,2,100,0,0,,,a,MW6\r\nY,1.2.3.4,102,S7300,0,2,100,2,0,,,b,DB10.DBX10\r\n"
+        << "f.csv, line 3: \"DB10.DBX10\" is not an S7 address the converter can read (for "
+           "example DB10.DBW8, DB10.DBX10.3, M4.1, MW6, IW2, PIW256).";
+    QTest::newRow("S7 address out of range")
+        << AccessList::S7Read << byAddress + "Y,1.2.3.4,102,S7300,0,2,100,0,0,,,a,M1.8\r\n"
+        << "f.csv, line 2: \"M1.8\" is out of range: byte and data block numbers go from 0 to "
+           "65535, bit numbers from 0 to 7.";
+    QTest::newRow("S7 address twice, by title")
+        << AccessList::S7Read << byAddress.left(byAddress.size() - 2) + ",s7 address\r\n"
+        << "f.csv, line 1: the column s7 address appears twice";
+    QTest::newRow("six cells missing without S7 address")
+        << AccessList::S7Read << byAddress.left(byAddress.size() - 13) + "\r\n"
+        << "f.csv, line 1: the columns Data_Type, Data_Identifier, DB_Number, PLC_Area, "
+           "PLC_Add, PLC_Bit are missing";
+
     QByteArray full = snmpWrite;
     for (int i = 0; i < SnmpListCapacity + 1; ++i)
         full += snmpWriteRecord("Harbor", "d" + QByteArray::number(i));
@@ -633,6 +658,51 @@ void TestCsv::refusals()
     QFETCH(QByteArray, csv);
     QFETCH(QString, message);
     QCOMPARE(refusal(list, csv), message);
+}
+
+void TestCsv::s7AddressColumn_data()
+{
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QStringList>("six"); // Data_Type..PLC_Bit of rows 1 and 2, '|'-joined
+    const QByteArray common = "Enable,PLC_Address,PLC_Port,PLC_Type,Rack,Slot,PollTime,Position,"
+                              "Bit,Swap,SwapWord,Mnemonic";
+    QTest::newRow("all six from the address")
+        << common + ",S7_Address\r\nY,1.2.3.4,102,S7300,0,2,100,0,0,,,a,DB10.DBX10.3\r\n"
+                    "Y,1.2.3.4,102,S7300,0,2,100,2,0,,,b,%MW6\r\n"
+        << QStringList{"Bit|DB|10|Direct peripheral access (P)|10|3",
+                       "Word|OB|0|Flags (M) (Merker)|6|0"};
+    // A type the file gives stays when its size fits the address.
+    QTest::newRow("type from the file")
+        << common + ",Data_Type,S7 Address\r\nY,1.2.3.4,102,S7300,0,2,100,0,0,,,a,Real,DB1.DBD0\r\n"
+                    "Y,1.2.3.4,102,S7300,0,2,100,2,0,,,b,Real,PEW 256\r\n"
+        << QStringList{"Real|DB|1|Direct peripheral access (P)|0|0",
+                       "Word|OB|0|Direct peripheral access (P)|256|0"};
+    QTest::newRow("blank address sets nothing")
+        << common + ",S7_Address\r\nY,1.2.3.4,102,S7300,0,2,100,0,0,,,a,  \r\n"
+        << QStringList{"|||||", "|||||"};
+    // With all six columns the file's cells count; the address is not used.
+    QTest::newRow("six columns win")
+        << common + ",Data_Type,Data_Identifier,DB_Number,PLC_Area,PLC_Add,PLC_Bit,S7_Address\r\n"
+                    "Y,1.2.3.4,102,S7300,0,2,100,0,0,,,a,Int,DB,3,Inputs (I),4,0,MW6\r\n"
+        << QStringList{"Int|DB|3|Inputs (I)|4|0", "|||||"};
+}
+
+// An S7 list in a CSV file may name its variables in S7 notation instead of
+// the six cells (S7_Address, the editor's column); export writes no such
+// column.
+void TestCsv::s7AddressColumn()
+{
+    QFETCH(QByteArray, csv);
+    QFETCH(QStringList, six);
+    const AccessListCsvImport imported = import(AccessList::S7Read, csv);
+    QCOMPARE(imported.unknownColumns, QStringList());
+    for (int r = 1; r <= 2; ++r) {
+        QStringList cells;
+        for (int c : kS7AddressColumns)
+            cells.append(imported.grid.cell(r, c));
+        QCOMPARE(cells.join(u'|'), six.at(r - 1));
+    }
+    QVERIFY(!accessListCsv(AccessList::S7Read, imported.grid).contains("S7_Address"));
 }
 
 // A list exported from one configuration, edited in a spreadsheet and

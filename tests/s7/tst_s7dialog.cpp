@@ -7,6 +7,7 @@
 
 #include "AccessEditors.h"
 #include "DialogChecks.h"
+#include "S7Editor.h"
 
 #include "app/Dialogs.h"
 #include "grid/AccessListSchema.h"
@@ -65,22 +66,8 @@ class TestS7Dialog : public QObject
     Q_OBJECT
 
 private:
-    struct Program : EditorProgram
+    struct Program : S7EditorProgram
     {
-        std::unique_ptr<TFS7_Protocol_Set_Access> dialog;
-
-        Program() { dialog = std::make_unique<TFS7_Protocol_Set_Access>(shell); }
-
-        // Opens the dialog as the main window does, without its event loop.
-        void open()
-        {
-            QVERIFY(dialog->FormShow());
-            dialog->show();
-            dialog->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
-        }
-        GridView *read() const { return dialog->ACG_S7_Read; }
-        GridView *write() const { return dialog->ACG_S7_Write; }
         QByteArray document() const { return readFileBytes(shell.S7ProtocolFile); }
     };
 

@@ -57,6 +57,7 @@ int cmdMap(const CliCall &call);
 int cmdExport(const CliCall &call);
 int cmdImport(const CliCall &call);
 int cmdLayout(const CliCall &call);
+int cmdImportTags(const CliCall &call);
 int cmdUpdate(const CliCall &call);
 int cmdDeviceCheck(const CliCall &call);
 int cmdPlcCheck(const CliCall &call);

@@ -144,6 +144,29 @@ const std::vector<Command> &commands()
          {projectDir},
          cmdLayout,
          {{"dry-run", "Print what would change and write nothing."}}},
+        {"import-tags", "add rows to an S7comm list from a PLC tag table",
+         "Adds one row per tag of a PLC tag table to the S7comm list LIST (s7-read or\n"
+         "s7-write), after its last row: STEP 7 symbol tables (.sdf, .asc, .seq), TIA\n"
+         "Portal's PLC tag table (.xlsx, or saved as .csv) and a data block's members\n"
+         "with their offsets (.csv with the columns Name, Data Type, Offset). Each row\n"
+         "takes the tag's name as Mnemonic, its address and data type, and the PLC\n"
+         "connection of the switches or, for what they leave out, of the list's first row\n"
+         "(port 102, rack 0 and slot 0 when neither gives one). Tags without a data type\n"
+         "of the converter (strings, times, structures, arrays, members without offset)\n"
+         "are printed with the reason and left out. The document is written also when\n"
+         "the editor's checks do not pass yet (the new rows have no Position); the first\n"
+         "fault is then noted on stderr. Exits with 1, writing nothing, when the file\n"
+         "cannot be read, no tag can become a row or the rows do not fit.",
+         {importDir, list, {"FILE", "The tag table to read."}},
+         cmdImportTags,
+         {{"plc", "The PLC's address for the new rows.", "ADDR"},
+          {"port", "The PLC's TCP port for the new rows.", "P"},
+          {"type", "The PLC type for the new rows: Logo0BA8, S7200, S7300, S7400, S71200 or "
+                   "S71500.", "T"},
+          {"rack", "The rack of the PLC's CPU, 0 to 3.", "R"},
+          {"slot", "The slot of the PLC's CPU, 0 to 31.", "S"},
+          {"db", "The number of the data block whose members a member list holds (else "
+                 "taken from \"DB<n>\" in the file name).", "N"}}},
         {"update", "send the configuration and firmware to devices over TFTP",
          "Compiles the configuration into PROJECT_DIR/bin/bank1.bin and bank2.bin as the\n"
          "Update Device step does, then sends the firmware and/or the two images to each\n"
