@@ -3,6 +3,7 @@
 #include "base/UComon.h"
 #include "grid/AccessListModel.h"
 #include "grid/AccessValues.h"
+#include "grid/S7Address.h"
 #include "lang/TextTable.h"
 
 #include <QRegularExpression>
@@ -17,34 +18,22 @@ constexpr int kAreaDataBlock = 0x84;
 // well below 64 KiB.
 constexpr int kMaxByte = 65535;
 
-// The notation letter of an area and the size letters of a value.
-QString areaLetter(int area)
+// The read in S7 notation, written by the one formatter of S7 addresses.
+QString notation(const PlcRead &r, AccessList list)
 {
-    switch (area) {
-    case 0x80: return QStringLiteral("P");
-    case 0x81: return QStringLiteral("I");
-    case 0x82: return QStringLiteral("Q");
-    case 0x83: return QStringLiteral("M");
+    S7Address a;
+    switch (r.area) {
+    case kAreaDataBlock: a.area = S7Address::Area::DataBlock; break;
+    case 0x80: a.area = S7Address::Area::Peripheral; break;
+    case 0x81: a.area = S7Address::Area::Inputs; break;
+    case 0x82: a.area = S7Address::Area::Outputs; break;
+    default: a.area = S7Address::Area::Flags; break;
     }
-    return QStringLiteral("?");
-}
-
-QChar sizeLetter(int bytes)
-{
-    return bytes == 1 ? u'B' : bytes == 2 ? u'W' : u'D';
-}
-
-QString notation(const PlcRead &r)
-{
-    if (r.isDataBlock()) {
-        const QString db = QStringLiteral("DB%1.DB").arg(r.dbNumber);
-        if (r.bit >= 0)
-            return db + QStringLiteral("X%1.%2").arg(r.byte).arg(r.bit);
-        return db + sizeLetter(r.bytes) + QString::number(r.byte);
-    }
-    if (r.bit >= 0)
-        return areaLetter(r.area) + QStringLiteral("%1.%2").arg(r.byte).arg(r.bit);
-    return areaLetter(r.area) + sizeLetter(r.bytes) + QString::number(r.byte);
+    a.dbNumber = r.dbNumber;
+    a.byte = r.byte;
+    a.bit = r.bit >= 0 ? r.bit : 0;
+    a.bits = r.bit >= 0 ? 1 : r.bytes * 8;
+    return formatS7Address(a, list);
 }
 
 struct TsapEntry
@@ -168,7 +157,7 @@ PlcRowPlan planPlcRow(const AccessListRows &rows, int index, const TextTable &te
         }
     }
     if (plan.fault.isEmpty()) {
-        read.address = notation(read);
+        read.address = notation(read, list);
         plan.read = read;
     }
     return plan;

@@ -23,7 +23,8 @@ class TextTable;
 //    read as bytes and decoded big-endian as the PLC holds them (Real as an
 //    IEEE 754 single);
 //  - the S7 notation names the read: DB10.DBX8.1, DB10.DBB2, DB10.DBW4,
-//    DB10.DBD0; M4.1, MB4, MW4, MD4 (I, Q and P alike, P for peripheral).
+//    DB10.DBD0; M4.1, MB4, MW4, MD4 (I and Q alike; the peripheral area as
+//    PI on a read list, PQ on a write list), as formatS7Address writes it.
 
 // One connection to a PLC.
 struct PlcConnection

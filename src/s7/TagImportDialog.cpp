@@ -110,7 +110,7 @@ TFTagImport::TFTagImport(Shell &shell, const TagTable &table, const QString &fil
     connect(Btn_All, &QPushButton::clicked, this, [this] { setAllChecked(true); });
     connect(Btn_None, &QPushButton::clicked, this, [this] { setAllChecked(false); });
 
-    const PlcConnection connection = completedConnection(PlcConnection(), grid);
+    const TagConnection connection = completedConnection(TagConnection(), grid);
     L_Connection = new QLabel(t.named("tags.connection"), this);
     L_Connection->setObjectName(QStringLiteral("L_Connection"));
     const auto field = [this](const char *labelName, QLabel *&label, int text,
@@ -201,7 +201,7 @@ QList<PlcTag> TFTagImport::chosenTags() const
 
 void TFTagImport::Btn_AddClick()
 {
-    PlcConnection connection;
+    TagConnection connection;
     connection.address = E_Plc->text().trimmed();
     connection.port = E_Port->text().trimmed();
     connection.type = CB_Type->currentText();

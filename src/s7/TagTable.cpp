@@ -359,9 +359,9 @@ TagTable readTagTable(const QByteArray &bytes, const QString &fileName, int dbNu
     return table;
 }
 
-PlcConnection completedConnection(const PlcConnection &given, const GridTable &grid)
+TagConnection completedConnection(const TagConnection &given, const GridTable &grid)
 {
-    PlcConnection c = given;
+    TagConnection c = given;
     const auto fill = [&grid](QString &field, int column, const char *fallback) {
         if (!field.isEmpty())
             return;
@@ -378,7 +378,7 @@ PlcConnection completedConnection(const PlcConnection &given, const GridTable &g
 }
 
 int appendTagRows(GridTable &grid, AccessList list, const QList<PlcTag> &tags,
-                  const PlcConnection &connection, const TextTable &texts)
+                  const TagConnection &connection, const TextTable &texts)
 {
     const int first =
         std::max(accessListEnd(grid, list) - 1, lastRowWithContent(grid, list, 1)) + 1;

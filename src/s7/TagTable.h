@@ -67,7 +67,7 @@ QString tagTableFormatName(TagTableFormat format);
 // The PLC connection of imported rows. Empty fields are taken from the list's
 // first row; what that lacks too takes port 102, rack 0, slot 0 (the address
 // and the PLC type have no default).
-struct PlcConnection
+struct TagConnection
 {
     QString address;
     QString port;
@@ -75,7 +75,7 @@ struct PlcConnection
     QString rack;
     QString slot;
 };
-PlcConnection completedConnection(const PlcConnection &given, const GridTable &grid);
+TagConnection completedConnection(const TagConnection &given, const GridTable &grid);
 
 // Appends one row per tag to the list held in grid, after its last row that
 // holds anything: Enable "Y", the connection, the six cells of the address
@@ -83,4 +83,4 @@ PlcConnection completedConnection(const PlcConnection &given, const GridTable &g
 // has none), Mnemonic the tag's name; Position and Start Bit stay empty.
 // Returns the first new row. Throws BrevantError when the rows do not fit.
 int appendTagRows(GridTable &grid, AccessList list, const QList<PlcTag> &tags,
-                  const PlcConnection &connection, const TextTable &texts);
+                  const TagConnection &connection, const TextTable &texts);

@@ -157,7 +157,7 @@ void TestPlcCheck::mapping_data()
     QTest::newRow("I word") << areaRow("Word", kInputs, 2, 102) << "IW2" << 0x81 << 2 << 2 << "";
     QTest::newRow("Q dword") << areaRow("DWord", "Output (Q)", 8, 102) << "QD8" << 0x82 << 8 << 4
                              << "";
-    QTest::newRow("P byte") << areaRow("Byte", "Direct peripheral access (P)", 3, 102) << "PB3"
+    QTest::newRow("P byte") << areaRow("Byte", "Direct peripheral access (P)", 3, 102) << "PIB3"
                             << 0x80 << 3 << 1 << "";
     // A code block identifier only names the row's kind: the area is read.
     QTest::newRow("FC reads the area")

@@ -237,7 +237,7 @@ void TestTagTable::appendRows()
     const GridTable before = grid;
 
     const TagTable table = readFixture("tia_tags.csv");
-    const PlcConnection connection = completedConnection({"", "", "", "", "3"}, grid);
+    const TagConnection connection = completedConnection({"", "", "", "", "3"}, grid);
     QCOMPARE(connection.address, QStringLiteral("10.0.0.9"));
     QCOMPARE(connection.port, QStringLiteral("1102"));
     QCOMPARE(connection.type, QStringLiteral("S71200"));
@@ -264,7 +264,7 @@ void TestTagTable::appendRows()
 
     // A list without a first row: port 102, rack 0, slot 0, Poll Time 1000.
     GridTable empty = makeAccessGrid(AccessList::S7Read, texts);
-    const PlcConnection fresh = completedConnection({"192.168.0.5", "", "S7300", "", ""}, empty);
+    const TagConnection fresh = completedConnection({"192.168.0.5", "", "S7300", "", ""}, empty);
     QCOMPARE(appendTagRows(empty, AccessList::S7Read, table.tags.mid(0, 1), fresh, texts), 1);
     QCOMPARE(empty.cell(1, S7Col::PlcPort), QStringLiteral("102"));
     QCOMPARE(empty.cell(1, S7Col::Rack), QStringLiteral("0"));

@@ -30,7 +30,7 @@ int cmdImportTags(const CliCall &call)
                                         call.number("db", 0, 65535, -1), texts);
 
     AccessListPair lists = loadAccessLists(args.at(0), list, texts);
-    PlcConnection given;
+    TagConnection given;
     given.address = call.value("plc");
     if (!call.value("port").isEmpty())
         given.port = QString::number(call.number("port", 0, 65535, 102));
@@ -46,7 +46,7 @@ int cmdImportTags(const CliCall &call)
     if (!call.value("slot").isEmpty())
         given.slot = QString::number(call.number("slot", 0, 31, 0));
     GridTable &grid = lists.grid(list);
-    const PlcConnection connection = completedConnection(given, grid);
+    const TagConnection connection = completedConnection(given, grid);
     const int first = appendTagRows(grid, list, table.tags, connection, texts);
 
     QTextStream out(stdout);
