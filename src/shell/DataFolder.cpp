@@ -74,6 +74,8 @@ void DataFolder::prepare(Shell &shell, const DataLayout &layout)
     const QDir languages(shell.LanguageDir);
     for (const QFileInfo &file : shipped) {
         const QString target = languages.filePath(file.fileName());
+        // Whatever the user put there stays: their own file, also a symlink
+        // (even one that points nowhere).
         if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
             continue;
         try {
