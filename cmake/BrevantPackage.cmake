@@ -1,8 +1,8 @@
 # The Debian package: install rules below the prefix /usr and CPack's DEB
 # generator (scripts/package.sh, or the package target).
 #
-#   /usr/lib/brevant/       brevant, brevant-cli, Ethernet_Update (and libsnap7
-#                           when the build has it, found through RPATH $ORIGIN)
+#   /usr/lib/brevant/       brevant, brevant-cli, Ethernet_Update (and in lib/
+#                           libsnap7 when the build has it, found through RPATH)
 #   /usr/bin/               brevant and brevant-cli, links to the above
 #   /usr/share/brevant/LANGUAGE/   the shipped language files and flags
 #   /usr/share/applications, metainfo, icons, man, bash-completion, doc
@@ -91,15 +91,24 @@ foreach(program brevant brevant-cli)
     file(CREATE_LINK ${programs_from_bin}/${program} ${pkg_out}/bin/${program} SYMBOLIC)
     install(FILES ${pkg_out}/bin/${program} DESTINATION bin)
 endforeach()
-# A private shared library of the build (snap7, the S7 library) goes beside
-# the programs, which find it through RPATH $ORIGIN.
+# A private shared library of the build (snap7, the S7 library) goes into
+# lib/ below the programs, which find it through RPATH $ORIGIN/lib. Not
+# beside them: CPack would then give the package ldconfig calls (for every
+# library one level below /usr/lib), which a private library does not need.
 foreach(library snap7)
     if(TARGET ${library})
-        install(TARGETS ${library} LIBRARY DESTINATION ${BREVANT_INSTALL_PROGRAMS}
+        install(TARGETS ${library} LIBRARY DESTINATION ${BREVANT_INSTALL_PROGRAMS}/lib
             NAMELINK_SKIP)
         set_target_properties(brevant brevant-cli Ethernet_Update PROPERTIES
-            INSTALL_RPATH "$ORIGIN")
+            INSTALL_RPATH "$ORIGIN/lib")
         set(BREVANT_SHIPS_SNAP7 ON)
+        # dpkg-shlibdeps finds it there as the package's own library, for
+        # which no other package is needed.
+        get_target_property(library_dir ${library} LIBRARY_OUTPUT_DIRECTORY)
+        if(NOT library_dir)
+            get_target_property(library_dir ${library} BINARY_DIR)
+        endif()
+        list(APPEND CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${library_dir})
     endif()
 endforeach()
 
