@@ -8,9 +8,14 @@ set -e
 # libsnmp-dev (found through pkg-config) is the SNMP library of the device
 # check; snmpd is the agent its tests ask; bsdutils gives script(1), the
 # terminal the roll-out test prints to. libquazip1-qt6-dev opens the zip of
-# .xlsx tag tables.
+# .xlsx tag tables. The Debian package: help2man and
+# librsvg2-bin (rsvg-convert) write its manuals and icons, dpkg-dev its
+# Depends (dpkg-shlibdeps); lintian, desktop-file-utils, appstream, man-db and
+# bash-completion check it in the tests.
 PACKAGES="cmake g++ make pkg-config qt6-base-dev libgl-dev tftpd-hpa python3 xvfb xauth
-          snmp smitools python3-pysmi libsnmp-dev snmpd bsdutils libquazip1-qt6-dev"
+          snmp smitools python3-pysmi libsnmp-dev snmpd bsdutils libquazip1-qt6-dev
+          help2man librsvg2-bin dpkg-dev lintian desktop-file-utils appstream man-db
+          bash-completion"
 missing=""
 for p in $PACKAGES; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -6,6 +6,7 @@
 #include "base/Prompts.h"
 #include "image/USaveBincc.h"
 #include "project/ProjectStore.h"
+#include "shell/DataFolder.h"
 #include "shell/Settings.h"
 #include "shell/Shell.h"
 #include "shell/VersionCheck.h"
@@ -81,7 +82,7 @@ void TFBrevanteFirmWare::FormCreate(const QString &exeDir)
     m_shell.TextTable.buildDefault();
     buildControls();
 
-    ShellSetup::prepareDirectories(m_shell, exeDir);
+    DataFolder::prepare(m_shell, DataFolder::choose(exeDir, DataFolder::userDataDir()));
     m_shell.ProjectName.clear();
     m_shell.UpdateReadBack = true;
     Settings::read(m_shell);

@@ -17,7 +17,8 @@ class TFBrevanteFirmWare : public QWidget
 {
     Q_OBJECT
 public:
-    // Runs the start-up: folders beside exeDir, settings, timer, caption,
+    // Runs the start-up: the data folder (beside exeDir, or the per-user one
+    // of an installed program, see DataFolder), settings, timer, caption,
     // language, active configuration, texts, document paths, clipboard.
     TFBrevanteFirmWare(Shell &shell, const QString &exeDir, QWidget *parent = nullptr);
 

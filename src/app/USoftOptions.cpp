@@ -256,15 +256,20 @@ void TFSoftOptions::Create_Lang_List()
 {
     SL_Languages.clear();
     // Plain files only; a read-only file is left out, as are folders and
-    // files whose language name loadLanguage would refuse.
-    const QFileInfoList files = QDir(m_shell.LanguageDir)
-                                    .entryInfoList({QStringLiteral("*.lng")},
-                                                   QDir::Files | QDir::Hidden | QDir::System
-                                                       | QDir::CaseSensitive);
-    for (const QFileInfo &file : files) {
-        if ((file.permissions() & QFileDevice::WriteOwner)
-            && isPortableName(file.fileName().chopped(4)))
-            SL_Languages.append(file.fileName());
+    // files whose language name loadLanguage would refuse. An installed
+    // program also lists the shipped languages LanguageDir lacks.
+    for (const QString &folder : {m_shell.LanguageDir, m_shell.ShippedLanguageDir}) {
+        if (folder.isEmpty())
+            continue;
+        const QFileInfoList files = QDir(folder).entryInfoList(
+            {QStringLiteral("*.lng")},
+            QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive);
+        for (const QFileInfo &file : files) {
+            if ((file.permissions() & QFileDevice::WriteOwner)
+                && isPortableName(file.fileName().chopped(4))
+                && !SL_Languages.contains(file.fileName()))
+                SL_Languages.append(file.fileName());
+        }
     }
     std::sort(SL_Languages.begin(), SL_Languages.end(), [](const QString &a, const QString &b) {
         return a.compare(b, Qt::CaseInsensitive) < 0;
@@ -304,7 +309,6 @@ void TFSoftOptions::Update_Lang_Page(int Num_Page)
 
     const int shown = std::min(int(SL_Languages.size()) - (Num_Page - 1) * SlotsPerPage,
                                SlotsPerPage);
-    const QDir dir(m_shell.LanguageDir);
     for (int k = 1; k <= SlotsPerPage; ++k) {
         QLabel *flag = I_L[k - 1];
         QToolButton *name = L_L[k - 1];
@@ -316,9 +320,9 @@ void TFSoftOptions::Update_Lang_Page(int Num_Page)
         const QString language = slotLanguage(k);
         name->setText(language);
         name->setVisible(true);
-        QString picture = dir.filePath(language + QStringLiteral(".bmp"));
+        QString picture = ShellSetup::languageFile(m_shell, language + QStringLiteral(".bmp"));
         if (!QFileInfo(picture).isFile())
-            picture = dir.filePath(QStringLiteral("DefaultFlag.bmp"));
+            picture = ShellSetup::languageFile(m_shell, QStringLiteral("DefaultFlag.bmp"));
         const QPixmap pixmap(picture);
         if (QFileInfo(picture).isFile() && !pixmap.isNull()) {
             flag->setPixmap(pixmap.scaled(kFlagSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));

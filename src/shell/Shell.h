@@ -24,11 +24,18 @@ struct Shell
     static constexpr const char *DefaultIpAddress = "192.168.2.205";
     static constexpr const char *DefaultLanguage = "English";
 
-    // Directories beside the executable (no trailing separator).
+    // The folder of the program's data (no trailing separator): beside the
+    // executable in the portable layout, the per-user data folder of an
+    // installed program (see DataFolder), and the folders in it.
     QString ExeDir;
     QString MasterDir;
     QString ProjectsRoot;
     QString LanguageDir;
+    // The executables' folder (the updater lies there); ExeDir when empty.
+    QString ProgramDir;
+    // The languages shipped with an installed program, listed beside those
+    // of LanguageDir; empty in the portable layout.
+    QString ShippedLanguageDir;
 
     // The active configuration: both empty, or ProjectDir = ProjectsRoot/ProjectName.
     QString ProjectName;
@@ -61,13 +68,19 @@ struct Shell
 
     QString text(int index) const { return TextTable.get(index); }
     bool hasActiveConfiguration() const { return !ProjectDir.isEmpty(); }
+    QString programDir() const { return ProgramDir.isEmpty() ? ExeDir : ProgramDir; }
 };
 
 namespace ShellSetup {
 
-// Sets ExeDir and the three folders beside it (MASTER, PROJECTS, LANGUAGE),
-// creating each missing folder one level deep; a failure is ignored.
+// Sets ExeDir (and ProgramDir) to exeDir and the three folders in it (MASTER,
+// PROJECTS, LANGUAGE), creating each missing folder one level deep; a
+// failure is ignored. The portable layout; DataFolder::prepare chooses.
 void prepareDirectories(Shell &shell, const QString &exeDir);
+
+// Where the language file or flag picture fileName is found: in LanguageDir,
+// else in ShippedLanguageDir when it is there, else (missing) in LanguageDir.
+QString languageFile(const Shell &shell, const QString &fileName);
 
 // Builds the default texts, then applies LanguageDir/<LanguageName>.lng; when
 // that file is missing, is not a regular file, or LanguageName is refused by

@@ -85,6 +85,17 @@ QString updaterProgramPath(const QString &dir)
 #endif
 }
 
+QString updaterParameter(const QString &programDir, const QString &updateFile)
+{
+    const QString beside = QDir(programDir).filePath(QLatin1String(UpdateFileName));
+    if (QDir::cleanPath(updateFile) == QDir::cleanPath(beside))
+        return QString();
+    // Quoted whole; a quote in the path is written as three quotes.
+    QString quoted = updateFile;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
 namespace {
 
 struct RequestFiles

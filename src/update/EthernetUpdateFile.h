@@ -18,6 +18,11 @@ inline constexpr const char *FirmwareFileName = "Der40913.sim";
 // Windows.
 QString updaterProgramPath(const QString &dir);
 
+// The updater's command line for the update file updateFile: empty when the
+// file is the one beside the updater in programDir (which it reads when
+// given none), else the file's path, quoted for QProcess::splitCommand.
+QString updaterParameter(const QString &programDir, const QString &updateFile);
+
 // What the update sends; the values are the indexes of the update dialog's
 // option list.
 enum class UpdateOption {

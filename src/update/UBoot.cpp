@@ -239,7 +239,8 @@ void TFBoot::Btn_UpdateClick()
         try {
             Compile_XML_Parameter_New_Boot();
             const LaunchResult launch = m_shell.launcher->Start_Program(
-                EthernetUpdate::updaterProgramPath(m_shell.ExeDir), QString(), 0);
+                EthernetUpdate::updaterProgramPath(m_shell.programDir()),
+                EthernetUpdate::updaterParameter(m_shell.programDir(), updateFilePath()), 0);
             if (launch.outcome == LaunchResult::Outcome::NotStarted)
                 m_shell.prompts->error(launch.error);
             else
@@ -360,9 +361,12 @@ bool TFBoot::filesReady()
 
 void TFBoot::Compile_XML_Parameter_New_Boot()
 {
-    EthernetUpdate::writeUpdateFile(
-        QDir(m_shell.ExeDir).filePath(QLatin1String(EthernetUpdate::UpdateFileName)),
-        updateRequest());
+    EthernetUpdate::writeUpdateFile(updateFilePath(), updateRequest());
+}
+
+QString TFBoot::updateFilePath() const
+{
+    return QDir(m_shell.ExeDir).filePath(QLatin1String(EthernetUpdate::UpdateFileName));
 }
 
 void TFBoot::Btn_CheckClick()

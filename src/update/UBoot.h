@@ -40,6 +40,9 @@ public:
     // Writes ExeDir/Ethernet_Update.xml from the dialog's state. Throws
     // BrevantError when it cannot be written.
     void Compile_XML_Parameter_New_Boot();
+    // ExeDir/Ethernet_Update.xml: the data folder's, which the updater is told
+    // when it lies elsewhere.
+    QString updateFilePath() const;
     // Runs the device check against the device of the last successful
     // update (off the user-interface thread, the window waiting) and shows
     // its result in FDeviceCheck.

@@ -109,6 +109,7 @@ private slots:
     void languagePages_data();
     void languagePages();
     void flagPictures();
+    void shippedLanguages();
     void languageSwitch();
     void updateOptionStates();
     void okStoresOptions();
@@ -214,6 +215,31 @@ void TestSoftOptions::flagPictures()
     QCOMPARE(o->I_L[0]->pixmap().toImage().pixelColor(0, 0), QColor(Qt::yellow));
     QCOMPARE(QAccessible::queryAccessibleInterface(o->I_L[2])->text(QAccessible::Name),
              QStringLiteral("italiano"));
+}
+
+// An installed program lists the shipped languages its own LANGUAGE folder
+// lacks (once each), shows their flags from there and switches to them.
+void TestSoftOptions::shippedLanguages()
+{
+    Program p;
+    p.start();
+    p.language(QStringLiteral("Deutsch.lng"));
+    const QString shipped = p.path(QStringLiteral("shipped"));
+    QVERIFY(QDir().mkpath(shipped));
+    writeFileBytes(shipped + "/Deutsch.lng", "STR 0 = shipped\r\n");
+    writeFileBytes(shipped + "/Klingon.lng", "STR 20 = Qapla' einstellen\r\n");
+    writeFlag(shipped + "/Klingon.bmp", Qt::red);
+    writeFlag(shipped + "/DefaultFlag.bmp", Qt::blue);
+    p.shell.ShippedLanguageDir = shipped;
+
+    TFSoftOptions *o = p.options;
+    o->FormShow();
+    QCOMPARE(o->SL_Languages, (QStringList{"Deutsch.lng", "Klingon.lng"}));
+    QCOMPARE(o->I_L[0]->pixmap().toImage().pixelColor(0, 0), QColor(Qt::blue));
+    QCOMPARE(o->I_L[1]->pixmap().toImage().pixelColor(0, 0), QColor(Qt::red));
+    p.prompts.confirmAnswers.enqueue(true);
+    o->L_L[1]->click();
+    QCOMPARE(p.window->Btn_Prm_Gen->text(), QStringLiteral("Qapla' einstellen"));
 }
 
 void TestSoftOptions::languageSwitch()

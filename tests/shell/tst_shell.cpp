@@ -5,16 +5,19 @@
 #include "SettingsXml.h"
 #include "TestFiles.h"
 
+#include "shell/DataFolder.h"
 #include "shell/Settings.h"
 #include "shell/Shell.h"
 #include "shell/VersionCheck.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 class TestShell : public QObject
 {
@@ -33,6 +36,11 @@ private slots:
     void checkVersion_data();
     void checkVersion();
     void checkVersionServerDown();
+    void writeTest_data();
+    void writeTest();
+    void layoutChoice_data();
+    void layoutChoice();
+    void installedStart();
 };
 
 void TestShell::settingsReading_data()
@@ -260,6 +268,173 @@ void TestShell::languageNames()
     ShellSetup::loadLanguage(shell);
     QCOMPARE(shell.TextTable.get(12), text12);
     QCOMPARE(shell.LanguageName, language);
+}
+
+// Every entry below dir, hidden ones included, relative to dir.
+static QStringList entriesBelow(const QString &dir)
+{
+    QStringList found;
+    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << QDir(dir).relativeFilePath(it.next());
+    found.sort();
+    return found;
+}
+
+void TestShell::writeTest_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("writable");
+    QTest::newRow("writable folder") << "dir" << true;
+    QTest::newRow("symlink to a writable folder") << "link" << true;
+    QTest::newRow("missing folder") << "missing" << false;
+    QTest::newRow("a file, no folder") << "file" << false;
+    // procfs takes no new file, not even from root: a read-only medium.
+    QTest::newRow("folder of a file system without new files") << "/proc" << false;
+    // The bits say no, but root writes past them: the test write decides.
+    QTest::newRow("folder without write permission") << "0555" << (geteuid() == 0);
+}
+
+// The program's folder counts as writable only when a file can really be
+// created there; the test write leaves nothing behind.
+void TestShell::writeTest()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, writable);
+    QTemporaryDir tmp;
+    QString dir = tmp.filePath("program");
+    QVERIFY(QDir().mkdir(dir));
+    if (kind == QLatin1String("link")) {
+        QVERIFY(QFile::link(dir, tmp.filePath("link")));
+        dir = tmp.filePath("link");
+    } else if (kind == QLatin1String("missing")) {
+        dir = tmp.filePath("missing");
+    } else if (kind == QLatin1String("file")) {
+        writeFileBytes(tmp.filePath("file"), "x");
+        dir = tmp.filePath("file");
+    } else if (kind == QLatin1String("/proc")) {
+        dir = kind;
+    } else if (kind == QLatin1String("0555")) {
+        QVERIFY(QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    }
+    QCOMPARE(DataFolder::canWriteInto(dir), writable);
+    QFile::setPermissions(tmp.filePath("program"), QFileDevice::ReadOwner
+                              | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QCOMPARE(entriesBelow(tmp.filePath("program")), QStringList());
+}
+
+void TestShell::layoutChoice_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("portable");
+    QTest::addColumn<QString>("shipped"); // relative to the temporary folder, or absolute
+    // Today's layout, byte for byte: everything beside the executable.
+    QTest::newRow("writable folder") << "portable" << true << "";
+    // An installed package's program folder is recognised by the package's
+    // shared folder, also by root, who could write into /usr/lib.
+    QTest::newRow("package layout, writable") << "package" << false
+                                              << "usr/share/brevant/LANGUAGE";
+    QTest::newRow("package layout, read-only") << "package-ro" << false
+                                               << "usr/share/brevant/LANGUAGE";
+    QTest::newRow("shared folder without languages") << "share-only" << true << "";
+    // A portable copy on a read-only medium ships its languages beside it.
+    QTest::newRow("read-only medium") << "/proc" << false << "/proc/LANGUAGE";
+}
+
+void TestShell::layoutChoice()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, portable);
+    QFETCH(QString, shipped);
+    QTemporaryDir tmp;
+    QString programDir = tmp.filePath("usr/lib/brevant");
+    QVERIFY(QDir().mkpath(programDir));
+    if (kind.startsWith(QLatin1String("package")))
+        QVERIFY(QDir().mkpath(tmp.filePath("usr/share/brevant/LANGUAGE")));
+    if (kind == QLatin1String("share-only"))
+        QVERIFY(QDir().mkpath(tmp.filePath("usr/share/brevant")));
+    if (kind == QLatin1String("package-ro"))
+        QVERIFY(QFile::setPermissions(programDir, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    if (kind == QLatin1String("/proc"))
+        programDir = kind;
+    const QString user = tmp.filePath("home/.local/share/Brevant");
+
+    const DataLayout layout = DataFolder::choose(programDir + "/", user);
+    QFile::setPermissions(tmp.filePath("usr/lib/brevant"), QFileDevice::ReadOwner
+                              | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QCOMPARE(layout.programDir, programDir);
+    QCOMPARE(layout.portable(), portable);
+    QCOMPARE(layout.dataDir, portable ? programDir : user);
+    QCOMPARE(layout.shippedLanguageDir,
+             shipped.isEmpty() || shipped.startsWith('/') ? shipped : tmp.filePath(shipped));
+    // Choosing creates nothing.
+    QVERIFY(!QFileInfo::exists(tmp.filePath("home")));
+    QCOMPARE(entriesBelow(tmp.filePath("usr/lib/brevant")), QStringList());
+}
+
+// The first start of an installed program: the per-user data folder is
+// created with its folders and a copy of each shipped language file and
+// flag; the program's folder stays untouched. A later start copies only what
+// is missing and keeps what the user changed.
+void TestShell::installedStart()
+{
+    QTemporaryDir tmp;
+    const QString programDir = tmp.filePath("usr/lib/brevant");
+    const QString shipped = tmp.filePath("usr/share/brevant/LANGUAGE");
+    QVERIFY(QDir().mkpath(programDir));
+    QVERIFY(QDir().mkpath(shipped));
+    const QByteArray italiano = "\xEF\xBB\xBFSTR 12 = Info IT\r\n";
+    writeFileBytes(shipped + "/Italiano.lng", italiano);
+    writeFileBytes(shipped + "/Italiano.bmp", "BM-it");
+    writeFileBytes(shipped + "/English.lng", "STR 12 = Info EN\n");
+    writeFileBytes(shipped + "/DefaultFlag.bmp", "BM-default");
+    writeFileBytes(shipped + "/notes.txt", "not a language");
+    const QString user = tmp.filePath("home/.local/share/Brevant");
+    // What a power cut in the middle of an earlier copy leaves: the temporary
+    // file of the atomic write, never a half Italiano.lng.
+    QVERIFY(QDir().mkpath(user + "/LANGUAGE"));
+    writeFileBytes(user + "/LANGUAGE/Italiano.lng.a1B2c3", "STR 1");
+
+    Shell shell;
+    DataFolder::prepare(shell, DataFolder::choose(programDir, user));
+    QCOMPARE(shell.ExeDir, user);
+    QCOMPARE(shell.ProgramDir, programDir);
+    QCOMPARE(shell.programDir(), programDir);
+    QCOMPARE(shell.ProjectsRoot, user + "/PROJECTS");
+    QCOMPARE(shell.ShippedLanguageDir, shipped);
+    QCOMPARE(entriesBelow(user),
+             (QStringList{"LANGUAGE", "LANGUAGE/DefaultFlag.bmp", "LANGUAGE/English.lng",
+                          "LANGUAGE/Italiano.bmp", "LANGUAGE/Italiano.lng",
+                          "LANGUAGE/Italiano.lng.a1B2c3", "MASTER", "PROJECTS"}));
+    QCOMPARE(readFileBytes(user + "/LANGUAGE/Italiano.lng"), italiano);
+    QCOMPARE(entriesBelow(programDir), QStringList());
+
+    // The settings live in the data folder.
+    shell.LanguageName = QStringLiteral("Italiano");
+    Settings::write(shell);
+    QVERIFY(QFileInfo::exists(user + "/Brevant.xml"));
+    QCOMPARE(entriesBelow(programDir), QStringList());
+
+    // The user's own edit stays; a language the package gained is copied.
+    writeFileBytes(user + "/LANGUAGE/Italiano.lng", "STR 12 = Mine\n");
+    writeFileBytes(shipped + "/Deutsch.lng", "STR 12 = Info DE\n");
+    Shell again;
+    DataFolder::prepare(again, DataFolder::choose(programDir, user));
+    QCOMPARE(readFileBytes(user + "/LANGUAGE/Italiano.lng"), QByteArray("STR 12 = Mine\n"));
+    QCOMPARE(readFileBytes(user + "/LANGUAGE/Deutsch.lng"), QByteArray("STR 12 = Info DE\n"));
+    Settings::read(again);
+    QCOMPARE(again.LanguageName, QStringLiteral("Italiano"));
+    ShellSetup::loadLanguage(again);
+    QCOMPARE(again.TextTable.get(12), QStringLiteral("Mine"));
+
+    // A shipped language that is not (yet) copied is read where it is.
+    writeFileBytes(shipped + "/Francais.lng", "STR 12 = Info FR\n");
+    again.LanguageName = QStringLiteral("Francais");
+    ShellSetup::loadLanguage(again);
+    QCOMPARE(again.TextTable.get(12), QStringLiteral("Info FR"));
+    QCOMPARE(ShellSetup::languageFile(again, "Italiano.bmp"), user + "/LANGUAGE/Italiano.bmp");
+    QCOMPARE(ShellSetup::languageFile(again, "Francais.lng"), shipped + "/Francais.lng");
 }
 
 QTEST_MAIN(TestShell)

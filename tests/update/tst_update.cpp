@@ -96,6 +96,9 @@ private slots:
     void updaterTimingFromEnvironment_data();
     void updaterTimingFromEnvironment();
     void updaterHelpWithoutDisplay();
+    void updaterParameterNamesTheFile_data();
+    void updaterParameterNamesTheFile();
+    void updaterReadsTheNamedFile();
 };
 
 void TestUpdate::updateFile_data()
@@ -491,6 +494,77 @@ void TestUpdate::updaterHelpWithoutDisplay()
     QVERIFY2(run.exitCode() == 0, qPrintable(out + err));
     QVERIFY2(out.contains(QStringLiteral("--exit-when-done")), qPrintable(out));
     QVERIFY2(out.contains(QStringLiteral("Ethernet_Update.xml")), qPrintable(out));
+}
+
+void TestUpdate::updaterParameterNamesTheFile_data()
+{
+    QTest::addColumn<QString>("programDir");
+    QTest::addColumn<QString>("updateFile");
+    QTest::addColumn<QStringList>("arguments");
+    // Beside the updater: no argument, as before the data folder could move.
+    QTest::newRow("beside the updater")
+        << "/opt/brevant" << "/opt/brevant/Ethernet_Update.xml" << QStringList();
+    QTest::newRow("beside, spelt otherwise")
+        << "/opt/brevant/" << "/opt/brevant/./Ethernet_Update.xml" << QStringList();
+    QTest::newRow("data folder")
+        << "/usr/lib/brevant" << "/home/ann/.local/share/Brevant/Ethernet_Update.xml"
+        << QStringList{"/home/ann/.local/share/Brevant/Ethernet_Update.xml"};
+    // The launcher splits the parameter like a command line: blanks and
+    // quotes in a home folder's name must reach the updater as they are.
+    QTest::newRow("blanks")
+        << "/usr/lib/brevant" << "/home/Ann Lee/  x /Ethernet_Update.xml"
+        << QStringList{"/home/Ann Lee/  x /Ethernet_Update.xml"};
+    QTest::newRow("quotes")
+        << "/usr/lib/brevant" << "/home/a\"b\"\"c \"/Ethernet_Update.xml"
+        << QStringList{"/home/a\"b\"\"c \"/Ethernet_Update.xml"};
+}
+
+void TestUpdate::updaterParameterNamesTheFile()
+{
+    QFETCH(QString, programDir);
+    QFETCH(QString, updateFile);
+    QFETCH(QStringList, arguments);
+    const QString parameter = updaterParameter(programDir, updateFile);
+    QCOMPARE(QProcess::splitCommand(parameter), arguments);
+    QCOMPARE(parameter.isEmpty(), arguments.isEmpty());
+}
+
+// Given a file, the updater reads that one, not the (here unreadable) one
+// beside itself: the configurator of an installed package writes it into
+// the per-user data folder.
+void TestUpdate::updaterReadsTheNamedFile()
+{
+    QTemporaryDir exeDir;
+    QTemporaryDir dataDir;
+    const QString updater = updaterProgramPath(exeDir.path());
+    QVERIFY(QFile::copy(updaterProgramPath(QStringLiteral(BREVANT_BIN_DIR)), updater));
+    writeFileBytes(exeDir.filePath(QLatin1String(UpdateFileName)), "<not a document");
+    const QString folder = dataDir.filePath(QStringLiteral("Ann \"Lee\" data"));
+    QVERIFY(QDir().mkpath(folder));
+    writeFileBytes(folder + "/bank1.bin", QByteArray(100, 'x'));
+    QUdpSocket silent;
+    QVERIFY(silent.bind(QHostAddress::LocalHost, 0));
+    const QByteArray xml =
+        "<Ethernet_Update><IP_Address_Dev>127.0.0.1</IP_Address_Dev><Operations><Operation>"
+        "<Ope_Port>" + QByteArray::number(silent.localPort()) + "</Ope_Port><Ope_FileName>"
+        + QString(folder + "/bank1.bin").toHtmlEscaped().toUtf8()
+        + "</Ope_FileName><Ope_Start_Address>0x07000</Ope_Start_Address></Operation>"
+          "</Operations></Ethernet_Update>";
+    const QString updateFile = folder + QLatin1Char('/') + QLatin1String(UpdateFileName);
+    writeFileBytes(updateFile, xml);
+
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("BREVANT_TFTP_TIMING"), QStringLiteral("50,1,5000"));
+    run.setProcessEnvironment(env);
+    run.start(updater, QStringList{QStringLiteral("--exit-when-done")}
+                           + QProcess::splitCommand(updaterParameter(exeDir.path(), updateFile)));
+    QVERIFY(run.waitForFinished(60000));
+    const QString out = QString::fromLocal8Bit(run.readAllStandardOutput());
+    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(run.exitCode() == 1, qPrintable(out));
+    QVERIFY2(out.trimmed().endsWith(QStringLiteral("failed: the device does not answer")),
+             qPrintable(out));
 }
 
 QTEST_GUILESS_MAIN(TestUpdate)

@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -198,6 +199,7 @@ private slots:
     void formShow();
     void dotKey();
     void deviceAnswers();
+    void installedUpdaterGetsTheFile();
     void deviceNotFound();
     void unusableAddress_data();
     void unusableAddress();
@@ -268,6 +270,33 @@ void TestUpdateDialog::dotKey()
     QCOMPARE(p.boot->focusWidget(), p.boot->E_IP4);
     QCOMPARE(p.address(), (QStringList{"192", "168", "2", "205"}));
     QCOMPARE(p.boot->addressText(), QStringLiteral("192.168.2.205"));
+}
+
+// An installed program keeps its data apart from its programs: the update
+// file goes into the data folder, and the updater, started from the
+// programs' folder, is told where it is.
+void TestUpdateDialog::installedUpdaterGetsTheFile()
+{
+    REQUIRE_ICMP();
+    Program p;
+    p.start();
+    QTemporaryDir programs;
+    p.shell.ProgramDir = programs.filePath(QStringLiteral("lib brevant"));
+    QVERIFY(QDir().mkpath(p.shell.ProgramDir));
+    p.boot->show();
+    p.setAddress({"127", "0", "0", "1"});
+    QTest::mouseClick(p.boot->Btn_Update, Qt::LeftButton);
+
+    QCOMPARE(p.prompts.log(), QStringList());
+    QCOMPARE(p.launcher.calls.size(), 1);
+    QCOMPARE(p.launcher.calls.at(0).program, p.shell.ProgramDir + "/Ethernet_Update");
+    QCOMPARE(QProcess::splitCommand(p.launcher.calls.at(0).parameter),
+             QStringList{p.updateFile()});
+    QCOMPARE(EthernetUpdate::readUpdateFile(p.updateFile()).deviceAddress,
+             QStringLiteral("127.0.0.1"));
+    QCOMPARE(QDir(p.shell.ProgramDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot
+                                                | QDir::Hidden),
+             QStringList());
 }
 
 // A real echo from 127.0.0.1: the choices are remembered, the update file

@@ -6,6 +6,7 @@
 #include "image/USaveBincc.h"
 #include "lang/TextTable.h"
 #include "project/ProjectStore.h"
+#include "shell/DataFolder.h"
 #include "update/DeviceCheck.h"
 #include "update/EthernetUpdateFile.h"
 #include "update/UpdateBatch.h"
@@ -322,7 +323,11 @@ int cmdUpdate(const CliCall &call)
     EthernetUpdate::UpdateRequest request;
     request.option = option;
     request.readBack = !call.isSet("no-read-back");
-    request.masterDir = QDir(QCoreApplication::applicationDirPath())
+    // MASTER of the data folder the configurator uses: beside this program,
+    // or the per-user one of an installed program.
+    request.masterDir = QDir(DataFolder::choose(QCoreApplication::applicationDirPath(),
+                                                DataFolder::userDataDir())
+                                 .dataDir)
                             .filePath(QStringLiteral("MASTER"));
     request.projectDir = projectDir;
     request.firmwareFile = call.value("firmware");

@@ -1,5 +1,6 @@
-// Ethernet_Update: reads Ethernet_Update.xml from its own folder and sends
-// the listed files to the device over TFTP, one operation after the other.
+// Ethernet_Update: reads Ethernet_Update.xml (the file named on the command
+// line, else the one in its own folder) and sends the listed files to the
+// device over TFTP, one operation after the other.
 // Exit code 0 when every operation succeeded, 1 otherwise.
 //
 // The environment variable BREVANT_TFTP_TIMING="RETRANSMIT_MS,RETRIES,LIMIT_MS"
@@ -28,6 +29,12 @@ void describeOptions(QCommandLineParser &parser, const QCommandLineOption &exitW
                        "program) to the device over TFTP."));
     parser.addHelpOption();
     parser.addOption(exitWhenDone);
+    parser.addPositionalArgument(
+        QStringLiteral("FILE"),
+        QStringLiteral("The update file to read instead of Ethernet_Update.xml in the folder "
+                       "of this program (the configurator names the one it wrote when it "
+                       "keeps its data elsewhere)."),
+        QStringLiteral("[FILE]"));
 }
 
 bool asksForHelp(int argc, char *argv[])
@@ -77,8 +84,11 @@ int main(int argc, char *argv[])
                   .arg(timingText);
     }
 
-    const QString file = QDir(QCoreApplication::applicationDirPath())
-                             .filePath(QLatin1String(EthernetUpdate::UpdateFileName));
+    const QStringList named = parser.positionalArguments();
+    const QString file = !named.isEmpty()
+        ? named.constFirst()
+        : QDir(QCoreApplication::applicationDirPath())
+              .filePath(QLatin1String(EthernetUpdate::UpdateFileName));
     std::unique_ptr<UpdaterWindow> window;
     try {
         window = std::make_unique<UpdaterWindow>(EthernetUpdate::readUpdateFile(file),
