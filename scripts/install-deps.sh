@@ -7,9 +7,10 @@ set -e
 # tftpd-hpa and python3 run the TFTP servers the updater's tests talk to.
 # libsnmp-dev (found through pkg-config) is the SNMP library of the device
 # check; snmpd is the agent its tests ask; bsdutils gives script(1), the
-# terminal the roll-out test prints to.
+# terminal the roll-out test prints to. fonts-dejavu-core is the font the
+# test of translated windows measures texts in.
 PACKAGES="cmake g++ make pkg-config qt6-base-dev libgl-dev tftpd-hpa python3 xvfb xauth
-          snmp smitools python3-pysmi libsnmp-dev snmpd bsdutils"
+          snmp smitools python3-pysmi libsnmp-dev snmpd bsdutils fonts-dejavu-core"
 missing=""
 for p in $PACKAGES; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
