@@ -129,7 +129,7 @@ QDomDocument buildUpdateFile(const UpdateRequest &request)
     QDomElement root = doc.createElement(QLatin1String(kRoot));
     doc.appendChild(root);
     addText(doc, root, "Version", "1000");
-    addText(doc, root, "Title", "Vantrel - RI40913 Ethernet Update");
+    addText(doc, root, "Title", UpdateTitle);
     addText(doc, root, "IP_Address_Dev", request.deviceAddress);
     addText(doc, root, "Application_Port", "10000");
     addText(doc, root, "Boot_Port", kBootPort);

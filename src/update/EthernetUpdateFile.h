@@ -11,6 +11,8 @@
 namespace EthernetUpdate {
 
 inline constexpr const char *UpdateFileName = "Ethernet_Update.xml";
+// The title Brevant writes into every update file.
+inline constexpr const char *UpdateTitle = "Vantrel - RI40913 Ethernet Update";
 // The firmware file that comes with the configurator in MASTER.
 inline constexpr const char *FirmwareFileName = "Der40913.sim";
 

@@ -11,7 +11,12 @@
 #include "TextFit.h"
 
 #include "app/Dialogs.h"
+#include "app/QtPrompts.h"
+#include "lang/OwnTexts.h"
+#include "lang/TextTable.h"
 #include "shell/Shell.h"
+#include "snmp/USNMP_MIB.h"
+#include "update/EthernetUpdateFile.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,19 +25,25 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
+#include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
 
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -153,6 +164,57 @@ struct Program : ProgramFolder
     }
 };
 
+// Opens every window as a user does (the Set Communication window also with
+// all its SNMPv3 fields), brings each tab page to the front in turn and calls
+// look(window, name of what it shows) for each; closes the window again.
+void visitEveryWindow(Dialogs &d, const std::function<void(QWidget *, const QString &)> &look)
+{
+    const auto visit = [&](QWidget *window, const std::function<void()> &opened = {},
+                           const QString &state = QString()) {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        if (opened)
+            opened();
+        const QString name = window->objectName() + state;
+        const QList<QTabWidget *> tabs = window->findChildren<QTabWidget *>();
+        look(window, name);
+        for (QTabWidget *tab : tabs) {
+            if (!tab->isVisible())
+                continue;
+            const int first = tab->currentIndex();
+            for (int i = 0; i < tab->count(); ++i) {
+                if (i == first || !tab->isTabVisible(i))
+                    continue;
+                tab->setCurrentIndex(i);
+                look(window, name + QLatin1Char('-') + tab->widget(i)->objectName());
+            }
+            tab->setCurrentIndex(first);
+        }
+        window->hide();
+    };
+
+    visit(&d.FBrevanteFirmWare);
+    visit(&d.FAbout);
+    visit(&d.FNew_Project);
+    visit(&d.FOpenConf);
+    visit(&d.FSoftOptions);
+    visit(&d.FParGen);
+    // The SNMPv3 fields show only with version 3 and a security level using
+    // both keys.
+    visit(
+        &d.FParGen,
+        [&] {
+            d.FParGen.findChild<QCheckBox *>(QStringLiteral("CB_SNMP_Agent_Version3"))
+                ->setChecked(true);
+            d.FParGen.findChild<QComboBox *>(QStringLiteral("CB_SNMP_Agent_SecurityLevel"))
+                ->setCurrentIndex(2);
+        },
+        QStringLiteral("-v3"));
+    visit(&d.FBoot);
+    visit(&d.FS7_Protocol_Set_Access, [&] { QVERIFY(d.FS7_Protocol_Set_Access.FormShow()); });
+    visit(&d.FSNMP_Trap_Access, [&] { QVERIFY(d.FSNMP_Trap_Access.FormShow()); });
+}
+
 } // namespace
 
 class TestLangFit : public QObject
@@ -165,6 +227,12 @@ private slots:
     void measureFindsCutText();
     void everyWindowFits_data();
     void everyWindowFits();
+    void noTextLeftInEnglish_data();
+    void noTextLeftInEnglish();
+    void messageBoxesFollowLanguage();
+    void mibFileTypesFollowLanguage();
+    void updaterFollowsLanguage_data();
+    void updaterFollowsLanguage();
 };
 
 // The font of every window, loaded from its file so that no other font of the
@@ -235,7 +303,6 @@ void TestLangFit::everyWindowFits()
     QFETCH(bool, atStartUp);
     Program p;
     p.start(language, atStartUp);
-    Dialogs &d = *p.dialogs;
     const QString tag = QString::fromLatin1(QTest::currentDataTag());
     QStringList problems;
 
@@ -257,51 +324,193 @@ void TestLangFit::everyWindowFits()
                 saveShot(area->widget(), tag + QLatin1Char('-') + shot + QStringLiteral("-all"));
         }
     };
-    // Opens the window, measures each tab page, closes it again.
-    const auto visit = [&](QWidget *window, const std::function<void()> &opened = {},
-                           const QString &state = QString()) {
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
-        if (opened)
-            opened();
-        const QString name = window->objectName() + state;
-        const QList<QTabWidget *> tabs = window->findChildren<QTabWidget *>();
-        measure(window, name);
-        for (QTabWidget *tab : tabs) {
-            if (!tab->isVisible())
-                continue;
-            const int first = tab->currentIndex();
-            for (int i = 0; i < tab->count(); ++i) {
-                if (i == first || !tab->isTabVisible(i))
-                    continue;
-                tab->setCurrentIndex(i);
-                measure(window, name + QLatin1Char('-') + tab->widget(i)->objectName());
-            }
-            tab->setCurrentIndex(first);
-        }
-        window->hide();
-    };
-
-    visit(&d.FBrevanteFirmWare);
-    visit(&d.FAbout);
-    visit(&d.FNew_Project);
-    visit(&d.FOpenConf);
-    visit(&d.FSoftOptions);
-    visit(&d.FParGen);
-    // The SNMPv3 fields show only with version 3 and a security level using
-    // both keys.
-    visit(&d.FParGen, [&] {
-        d.FParGen.findChild<QCheckBox *>(QStringLiteral("CB_SNMP_Agent_Version3"))->setChecked(true);
-        d.FParGen.findChild<QComboBox *>(QStringLiteral("CB_SNMP_Agent_SecurityLevel"))
-            ->setCurrentIndex(2);
-    }, QStringLiteral("-v3"));
-    visit(&d.FBoot);
-    visit(&d.FS7_Protocol_Set_Access, [&] { QVERIFY(d.FS7_Protocol_Set_Access.FormShow()); });
-    visit(&d.FSNMP_Trap_Access, [&] { QVERIFY(d.FSNMP_Trap_Access.FormShow()); });
+    visitEveryWindow(*p.dialogs, measure);
     for (const QString &problem : problems)
         qWarning("%s", qPrintable(problem));
     QVERIFY2(problems.isEmpty(),
              qPrintable(QStringLiteral("%1 texts or windows do not fit").arg(problems.size())));
+}
+
+void TestLangFit::noTextLeftInEnglish_data()
+{
+    everyWindowFits_data();
+}
+
+// Nothing a window shows stays English by accident: no caption, hint, name
+// for a screen reader, tab, list item or column title is the English text of
+// an entry the language translates (a text the language keeps, such as
+// "S7comm", may show). Texts a program puts together, such as "1. " and a
+// section name, are not compared.
+void TestLangFit::noTextLeftInEnglish()
+{
+    QFETCH(QString, language);
+    QFETCH(bool, atStartUp);
+    Program p;
+    p.start(language, atStartUp);
+    const TextTable &shown = p.shell.TextTable;
+
+    // English wording -> whether some entry with it is translated, and
+    // whether some entry with it is kept.
+    QHash<QString, QPair<bool, bool>> english;
+    const auto note = [&](const QString &en, const QString &now) {
+        if (en.trimmed().isEmpty())
+            return;
+        auto &e = english[en];
+        (now == en ? e.second : e.first) = true;
+    };
+    for (int i = 0; i < TextTable::Size; ++i)
+        note(defaultText(i), shown.get(i));
+    for (int i = 0; i < ownTextCount(); ++i)
+        note(QString::fromUtf8(ownTexts()[i].english), shown.named(ownTexts()[i].name));
+    const auto leftInEnglish = [&](const QString &text) {
+        const auto e = english.constFind(text);
+        return e != english.cend() && e->first && !e->second;
+    };
+
+    QStringList problems;
+    const auto look = [&](QWidget *window, const QString &name) {
+        QApplication::processEvents();
+        QList<QPair<QString, QString>> texts{{QStringLiteral("title"), window->windowTitle()}};
+        for (QWidget *w : window->findChildren<QWidget *>()) {
+            if (!w->isVisibleTo(window))
+                continue;
+            const QString who = textfit::nameOf(w);
+            texts << qMakePair(who + QStringLiteral(" hint"), w->toolTip())
+                  << qMakePair(who + QStringLiteral(" name"), w->accessibleName());
+            if (auto *l = qobject_cast<QLabel *>(w))
+                texts << qMakePair(who, l->text());
+            if (auto *b = qobject_cast<QAbstractButton *>(w))
+                texts << qMakePair(who, b->text());
+            if (auto *g = qobject_cast<QGroupBox *>(w))
+                texts << qMakePair(who, g->title());
+            if (auto *bar = qobject_cast<QTabBar *>(w)) {
+                for (int i = 0; i < bar->count(); ++i)
+                    texts << qMakePair(who, bar->tabText(i))
+                          << qMakePair(who + QStringLiteral(" hint"), bar->tabToolTip(i));
+            }
+            if (auto *c = qobject_cast<QComboBox *>(w)) {
+                for (int i = 0; i < c->count(); ++i)
+                    texts << qMakePair(who + QStringLiteral(" item"), c->itemText(i));
+            }
+            if (auto *view = qobject_cast<QTableView *>(w); view && view->model()) {
+                for (int c = 0; c < view->model()->columnCount(); ++c) {
+                    for (int role : {int(Qt::DisplayRole), int(Qt::ToolTipRole)})
+                        texts << qMakePair(who + QStringLiteral(" column"),
+                                           view->model()
+                                               ->headerData(c, Qt::Horizontal, role)
+                                               .toString());
+                }
+            }
+        }
+        for (const auto &[where, text] : std::as_const(texts)) {
+            if (leftInEnglish(text))
+                problems << QStringLiteral("%1/%2: \"%3\"").arg(name, where, text);
+        }
+    };
+    visitEveryWindow(*p.dialogs, look);
+    problems.removeDuplicates();
+    for (const QString &problem : problems)
+        qWarning("%s", qPrintable(problem));
+    QVERIFY2(problems.isEmpty(),
+             qPrintable(QStringLiteral("%1 texts left in English").arg(problems.size())));
+}
+
+// The message boxes take their titles and buttons from the language shown.
+void TestLangFit::messageBoxesFollowLanguage()
+{
+    Program p;
+    p.start(QStringLiteral("Deutsch"), false);
+    const TextTable &t = p.shell.TextTable;
+    QtPrompts prompts(t);
+    struct Seen
+    {
+        QString title;
+        QStringList buttons;
+    };
+    QList<Seen> seen;
+    QTimer watcher;
+    watcher.setInterval(10);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        Seen s{box->windowTitle(), {}};
+        for (QAbstractButton *b : box->buttons())
+            s.buttons << b->text();
+        s.buttons.sort();
+        seen << s;
+        box->reject();
+    });
+    watcher.start();
+    prompts.error(QStringLiteral("e"));
+    prompts.warning(QStringLiteral("w"));
+    prompts.confirm(QStringLiteral("c"));
+    watcher.stop();
+    QCOMPARE(seen.size(), 3);
+    QCOMPARE(seen.at(0).title, QStringLiteral("Fehler"));
+    QCOMPARE(seen.at(0).buttons, QStringList{QStringLiteral("OK")});
+    QCOMPARE(seen.at(1).title, QStringLiteral("Warnung"));
+    QCOMPARE(seen.at(2).title, QStringLiteral("Bestätigen"));
+    QCOMPARE(seen.at(2).buttons, (QStringList{QStringLiteral("&Ja"), QStringLiteral("&Nein")}));
+}
+
+// The file types of the MIB step follow the language.
+void TestLangFit::mibFileTypesFollowLanguage()
+{
+    Program p;
+    p.start(QStringLiteral("Deutsch"), false);
+    QVERIFY(p.shell.TextTable.applyLine(
+        QStringLiteral("TXT mib.filter = \u00B6MIB-Modul (*.mib)\u00B6")));
+    QVERIFY(!Create_SNMP_MIB(p.path(QStringLiteral("PROJECTS/Werk")),
+                             p.path(QStringLiteral("PROJECTS/Werk/SNMP_Trap.xml")),
+                             p.shell.TextTable, p.prompts));
+    const QStringList types = p.prompts.calls.constLast().filter.split(QStringLiteral(";;"));
+    QCOMPARE(types, (QStringList{QStringLiteral("MIB-Modul (*.mib)"),
+                                 p.shell.TextTable.named("mib.filter.strict")}));
+}
+
+void TestLangFit::updaterFollowsLanguage_data()
+{
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QString>("language"); // whose texts the updater shows
+    for (const QString &language : shippedLanguages())
+        QTest::newRow(qPrintable(language)) << language << language;
+    // A name that is no language file beside the updater gives English.
+    QTest::newRow("unknown") << QStringLiteral("Klingon") << QStringLiteral("English");
+    QTest::newRow("outside LANGUAGE") << QStringLiteral("../LANGUAGE/Deutsch")
+                                      << QStringLiteral("English");
+}
+
+// The updater speaks the language it is given: a failure is reported in its
+// words (the window's result line, which it also prints).
+void TestLangFit::updaterFollowsLanguage()
+{
+    QFETCH(QString, argument);
+    QFETCH(QString, language);
+    Program p;
+    p.start(QStringLiteral("English"), true);
+    const QString updater = EthernetUpdate::updaterProgramPath(p.dir.path());
+    QVERIFY(QFile::copy(EthernetUpdate::updaterProgramPath(QStringLiteral(BREVANT_BIN_DIR)),
+                        updater));
+    // The file to send is missing: the update fails before anything is sent.
+    writeFileBytes(p.path(QLatin1String(EthernetUpdate::UpdateFileName)),
+                   "<Ethernet_Update><Title>Vantrel - RI40913 Ethernet Update</Title>"
+                   "<IP_Address_Dev>127.0.0.1</IP_Address_Dev><Operations><Operation>"
+                   "<Ope_Port>2008</Ope_Port><Ope_FileName>"
+                       + p.path(QStringLiteral("missing.bin")).toHtmlEscaped().toUtf8()
+                       + "</Ope_FileName><Ope_Start_Address>0x07000</Ope_Start_Address>"
+                         "</Operation></Operations></Ethernet_Update>");
+    QProcess run;
+    run.start(updater, {QStringLiteral("--exit-when-done"), QStringLiteral("--language"), argument});
+    QVERIFY(run.waitForFinished(30000));
+    const QString out = QString::fromUtf8(run.readAllStandardOutput());
+    QCOMPARE(run.exitCode(), 1);
+
+    p.shell.LanguageName = language;
+    ShellSetup::loadLanguage(p.shell);
+    const QString failed = p.shell.TextTable.named("updater.result.failed", {QString()});
+    QVERIFY2(out.contains(QLatin1Char('\n') + failed) || out.startsWith(failed),
+             qPrintable(failed + QStringLiteral(" | ") + out));
 }
 
 // A screen of 1366x768 pixels at 96 dpi: the offscreen platform reads its
