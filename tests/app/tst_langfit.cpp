@@ -9,6 +9,7 @@
 #include "SettingsXml.h"
 #include "TestFiles.h"
 #include "TextFit.h"
+#include "UpdaterWindow.h"
 
 #include "app/Dialogs.h"
 #include "app/QtPrompts.h"
@@ -215,6 +216,29 @@ void visitEveryWindow(Dialogs &d, const std::function<void(QWidget *, const QStr
     visit(&d.FSNMP_Trap_Access, [&] { QVERIFY(d.FSNMP_Trap_Access.FormShow()); });
 }
 
+// The updater's window in texts' language: before the update of firmware
+// and both images starts, and after an update that failed.
+void visitUpdaterWindows(const TextTable &texts,
+                         const std::function<void(QWidget *, const QString &)> &look)
+{
+    EthernetUpdate::UpdatePlan plan;
+    plan.title = QLatin1String(EthernetUpdate::UpdateTitle);
+    plan.deviceAddress = QStringLiteral("192.168.2.205");
+    for (const char *remote : {"0x8000", "0x07000", "0x80000"})
+        plan.operations.append({QStringLiteral("/opt/brevant/PROJECTS/Werk/bin/bank1.bin"),
+                                QLatin1String(remote), 2008, true});
+    UpdaterWindow before(texts, plan, false);
+    UpdaterWindow failed(texts, QStringLiteral("Ethernet_Update.xml: cannot be read"), false);
+    for (auto [window, name] : {std::pair<UpdaterWindow *, const char *>{&before, "Updater"},
+                                {&failed, "Updater-failed"}}) {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QApplication::processEvents();
+        look(window, QLatin1String(name));
+        window->hide();
+    }
+}
+
 } // namespace
 
 class TestLangFit : public QObject
@@ -325,6 +349,7 @@ void TestLangFit::everyWindowFits()
         }
     };
     visitEveryWindow(*p.dialogs, measure);
+    visitUpdaterWindows(p.shell.TextTable, measure);
     for (const QString &problem : problems)
         qWarning("%s", qPrintable(problem));
     QVERIFY2(problems.isEmpty(),
@@ -408,6 +433,7 @@ void TestLangFit::noTextLeftInEnglish()
         }
     };
     visitEveryWindow(*p.dialogs, look);
+    visitUpdaterWindows(p.shell.TextTable, look);
     problems.removeDuplicates();
     for (const QString &problem : problems)
         qWarning("%s", qPrintable(problem));
