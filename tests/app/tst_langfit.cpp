@@ -527,7 +527,8 @@ void TestLangFit::updaterFollowsLanguage()
                        + "</Ope_FileName><Ope_Start_Address>0x07000</Ope_Start_Address>"
                          "</Operation></Operations></Ethernet_Update>");
     QProcess run;
-    run.start(updater, {QStringLiteral("--exit-when-done"), QStringLiteral("--language"), argument});
+    run.start(updater,
+              {QStringLiteral("--exit-when-done"), QStringLiteral("--language"), argument});
     QVERIFY(run.waitForFinished(30000));
     const QString out = QString::fromUtf8(run.readAllStandardOutput());
     QCOMPARE(run.exitCode(), 1);
