@@ -11,11 +11,12 @@ set -e
 # .xlsx tag tables. The Debian package: help2man and
 # librsvg2-bin (rsvg-convert) write its manuals and icons, dpkg-dev its
 # Depends (dpkg-shlibdeps); lintian, desktop-file-utils, appstream, man-db and
-# bash-completion check it in the tests.
+# bash-completion check it in the tests. fonts-dejavu-core is the font the
+# test of translated windows measures texts in.
 PACKAGES="cmake g++ make pkg-config qt6-base-dev libgl-dev tftpd-hpa python3 xvfb xauth
           snmp smitools python3-pysmi libsnmp-dev snmpd bsdutils libquazip1-qt6-dev
           help2man librsvg2-bin dpkg-dev lintian desktop-file-utils appstream man-db
-          bash-completion"
+          bash-completion fonts-dejavu-core"
 missing=""
 for p in $PACKAGES; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -1,9 +1,13 @@
 #include "app/QtPrompts.h"
 
+#include "lang/TextTable.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include <utility>
 
 namespace {
 
@@ -14,14 +18,30 @@ QWidget *owner()
 
 } // namespace
 
+int QtPrompts::showBox(int icon, const char *title, const QString &text, int buttons,
+                       int defaultButton)
+{
+    QMessageBox box(QMessageBox::Icon(icon), m_texts.named(title), text,
+                    QMessageBox::StandardButtons(buttons), owner());
+    const std::pair<QMessageBox::StandardButton, const char *> captions[] = {
+        {QMessageBox::Ok, "box.ok"}, {QMessageBox::Yes, "box.yes"}, {QMessageBox::No, "box.no"}};
+    for (const auto &[button, caption] : captions) {
+        if (QAbstractButton *b = box.button(button))
+            b->setText(m_texts.named(caption));
+    }
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(QMessageBox::StandardButton(defaultButton));
+    return box.exec();
+}
+
 void QtPrompts::error(const QString &text)
 {
-    QMessageBox::critical(owner(), QStringLiteral("Error"), text, QMessageBox::Ok);
+    showBox(QMessageBox::Critical, "box.error", text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void QtPrompts::warning(const QString &text)
 {
-    QMessageBox::warning(owner(), QStringLiteral("Warning"), text, QMessageBox::Ok);
+    showBox(QMessageBox::Warning, "box.warning", text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void QtPrompts::information(const QString &text)
@@ -31,16 +51,16 @@ void QtPrompts::information(const QString &text)
 
 bool QtPrompts::confirm(const QString &text)
 {
-    return QMessageBox::question(owner(), QStringLiteral("Confirm"), text,
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+    return showBox(QMessageBox::Question, "box.confirm", text,
+                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         == QMessageBox::Yes;
 }
 
 Prompts::UnsavedAnswer QtPrompts::askUnsaved(const QString &text,
                                             const UnsavedButtons &buttons)
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), text, QMessageBox::NoButton,
-                    owner());
+    QMessageBox box(QMessageBox::Question, m_texts.named("box.confirm"), text,
+                    QMessageBox::NoButton, owner());
     QPushButton *save = box.addButton(buttons.save, QMessageBox::AcceptRole);
     QPushButton *discard = box.addButton(buttons.discard, QMessageBox::DestructiveRole);
     QPushButton *keep = box.addButton(buttons.keepEditing, QMessageBox::RejectRole);

@@ -2,6 +2,7 @@
 
 #include "app/UBrevanteFirmWare.h"
 #include "base/DialogStyle.h"
+#include "lang/TextTable.h"
 #include "shell/Shell.h"
 #include "shell/VersionCheck.h"
 
@@ -34,20 +35,18 @@ QLabel *fixedLabel(QWidget *parent, const char *name, const QString &text = QStr
 
 TFAbout::TFAbout(Shell &shell, TFBrevanteFirmWare *mainWindow)
     : QDialog(mainWindow)
+    , m_shell(shell)
     , m_mainWindow(mainWindow)
 {
-    Q_UNUSED(shell);
     setObjectName(QStringLiteral("FAbout"));
-    setWindowTitle(QStringLiteral("About..."));
 
     // Our own drawing of the converter.
     Image2 = fixedLabel(this, "Image2");
     Image2->setPixmap(QPixmap(QStringLiteral(":/app/converter.png")));
-    Image2->setAccessibleName(QStringLiteral("RI40913 converter"));
     Image2->setCursor(Qt::PointingHandCursor);
     Image2->installEventFilter(this);
 
-    Label1 = fixedLabel(this, "Label1", QStringLiteral("Software Brevant "));
+    Label1 = fixedLabel(this, "Label1");
     QFont big = Label1->font();
     big.setBold(true);
     big.setPointSizeF(big.pointSizeF() * 1.4);
@@ -56,11 +55,11 @@ TFAbout::TFAbout(Shell &shell, TFBrevanteFirmWare *mainWindow)
     QFont bold = Label2->font();
     bold.setBold(true);
     Label2->setFont(bold);
-    Label6 = fixedLabel(this, "Label6", QStringLiteral("Software Code : "));
+    Label6 = fixedLabel(this, "Label6");
     Label9 = fixedLabel(this, "Label9");
-    Label3 = fixedLabel(this, "Label3", QStringLiteral("Version :"));
+    Label3 = fixedLabel(this, "Label3");
     Label10 = fixedLabel(this, "Label10");
-    Label8 = fixedLabel(this, "Label8", QStringLiteral("Document Code :"));
+    Label8 = fixedLabel(this, "Label8");
     Label12 = fixedLabel(this, "Label12");
     for (QLabel *value : {Label9, Label10, Label12})
         value->setFont(bold);
@@ -73,8 +72,8 @@ TFAbout::TFAbout(Shell &shell, TFBrevanteFirmWare *mainWindow)
     Label4->setAccessibleName(host);
     connect(Label4, &QLabel::linkActivated, this, [this] { openHomePage(); });
 
-    LbButton1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
-                                QStringLiteral("OK"), this);
+    LbButton1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QString(),
+                                this);
     LbButton1->setObjectName(QStringLiteral("LbButton1"));
     LbButton1->setDefault(true);
     connect(LbButton1, &QPushButton::clicked, this, &QDialog::accept);
@@ -117,13 +116,34 @@ TFAbout::TFAbout(Shell &shell, TFBrevanteFirmWare *mainWindow)
     FormShow();
 }
 
+void TFAbout::Set_Lang()
+{
+    const ::TextTable &t = m_shell.TextTable;
+    setWindowTitle(t.named("about.title"));
+    Image2->setAccessibleName(t.named("about.picture"));
+    Label1->setText(t.named("about.software"));
+    Label2->setText(t.named("app.subtitle"));
+    Label6->setText(t.named("about.code"));
+    Label3->setText(t.named("about.version"));
+    Label8->setText(t.named("about.document"));
+    LbButton1->setText(t.named("box.ok"));
+    fitToContentAndCentre(this);
+}
+
 void TFAbout::FormShow()
 {
-    Label2->setText(QString::fromLatin1(Shell::ProductDescription));
+    Set_Lang();
     Label9->setText(QString::fromLatin1(Shell::SoftwareCode));
     Label10->setText(QString::fromLatin1(Shell::ProgramVersion));
     Label12->setText(QString::fromLatin1(kDocumentCode));
     fitToContentAndCentre(this);
+}
+
+void TFAbout::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        Set_Lang();
+    QDialog::changeEvent(event);
 }
 
 void TFAbout::showEvent(QShowEvent *event)

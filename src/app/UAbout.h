@@ -8,8 +8,8 @@ class TFBrevanteFirmWare;
 struct Shell;
 
 // The about box: the product picture, the program's name, description, code,
-// version and document code, and the maker's web address. Its texts are fixed
-// and not translated.
+// version and document code, and the maker's web address. The code, version
+// and address are fixed; the words around them follow the language.
 class TFAbout : public QDialog
 {
     Q_OBJECT
@@ -18,6 +18,7 @@ public:
     TFAbout(Shell &shell, TFBrevanteFirmWare *mainWindow);
 
     void FormShow();
+    void Set_Lang();
     // Opens the maker's home page (a click on the picture or the address).
     void openHomePage();
 
@@ -35,8 +36,10 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    Shell &m_shell;
     TFBrevanteFirmWare *m_mainWindow;
 };

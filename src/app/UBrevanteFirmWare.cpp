@@ -92,9 +92,7 @@ void TFBrevanteFirmWare::FormCreate(const QString &exeDir)
     connect(&Timer_Update, &QTimer::timeout, this, &TFBrevanteFirmWare::Timer_UpdateTimer);
     applyTimerOptions();
 
-    setWindowTitle(QStringLiteral("Vantrel - Configurator RI40913 - S7comm / SNMP Agent "));
     L_SW_Code->setText(QString::fromLatin1(Shell::SoftwareCode));
-    L_SW_Desc->setText(QString::fromLatin1(Shell::ProductDescription));
 
     ShellSetup::loadLanguage(m_shell);
     ProjectStore::restoreActiveConfiguration(m_shell);
@@ -228,6 +226,8 @@ void TFBrevanteFirmWare::buildControls()
 void TFBrevanteFirmWare::Set_Lang()
 {
     const ::TextTable &t = m_shell.TextTable;
+    setWindowTitle(t.named("app.title"));
+    L_SW_Desc->setText(t.named("app.subtitle"));
     L_Begin->setText(t.get(0));
     QLabel *stepLabels[] = {L_Step_1, L_Step_2, L_Step_3, L_Step_4,
                             L_Step_5, L_Step_6, L_Step_7, L_Step_8};

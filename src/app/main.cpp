@@ -13,7 +13,7 @@ int main(int argc, char *argv[])
     app.setApplicationName(QStringLiteral("Brevant"));
 
     Shell shell;
-    QtPrompts prompts;
+    QtPrompts prompts(shell.TextTable);
     shell.prompts = &prompts;
     app.setPrompts(&prompts);
     IcmpEchoClient icmp;

@@ -369,6 +369,32 @@ const OwnText kTexts[] = {
     {"tags.error.type", "--type \"%1\" is not one of %2"},
     {"tags.error.list", "tags go into s7-read or s7-write, not %1"},
     {"tags.note.check", "note: the list does not pass the editor's checks yet: %1"},
+    // Texts that once stayed English whatever the language: the main window's
+    // title and subtitle, the About box, the message boxes, the MIB file type
+    // and the updater window (Ethernet_Update).
+    {"app.title", "Vantrel - Configurator RI40913 - S7comm / SNMP Agent "},
+    {"app.subtitle", "S7comm / SNMP Agent - Converter"},
+    {"about.title", "About..."},
+    {"about.software", "Software Brevant "},
+    {"about.code", "Software Code : "},
+    {"about.version", "Version :"},
+    {"about.document", "Document Code :"},
+    {"about.picture", "RI40913 converter"},
+    {"box.error", "Error"},
+    {"box.warning", "Warning"},
+    {"box.confirm", "Confirm"},
+    {"box.yes", "&Yes"},
+    {"box.no", "&No"},
+    {"box.ok", "OK"},
+    {"mib.filter", "Management Information Base (*.mib)"},
+    {"updater.title", "Vantrel - RI40913 Ethernet Update"},
+    {"updater.device", "Device %1"},
+    {"updater.log", "Log"},
+    {"updater.running", "Updating…"},
+    {"updater.failed", "Failed"},
+    {"updater.result.failed", "Update failed: %1"},
+    {"updater.stopping", "Stopping the update…"},
+    {"updater.close", "Close"},
 };
 
 } // namespace

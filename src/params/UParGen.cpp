@@ -494,7 +494,9 @@ void TFParGen::fitTextsToWidth()
     const QMargins stack = CPG->widget()->layout()->contentsMargins();
     const int section = kClientWidth - 2 * CPG->frameWidth() - scrollBar - stack.left()
         - stack.right() - grid->contentsMargins().left() - grid->contentsMargins().right();
-    const int address = AddressEdit::rowWidth(kOctetWidth) + grid->horizontalSpacing();
+    // The field column holds an address; the space column right of it has a
+    // gap of its own, so two gaps follow the label column.
+    const int address = AddressEdit::rowWidth(kOctetWidth) + 2 * grid->horizontalSpacing();
     int column = 0;
     for (QLabel *l : m_labelColumn)
         column = std::max(column, l->fontMetrics().horizontalAdvance(l->text()) + 2);

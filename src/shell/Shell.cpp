@@ -36,9 +36,11 @@ void ShellSetup::loadLanguage(Shell &shell)
     // in LanguageDir by the rule of every name that becomes a folder entry.
     if (isPortableName(shell.LanguageName) && QFileInfo(chosen).isFile()) {
         shell.TextTable.loadLanguageFile(chosen);
+        shell.LanguageShown = shell.LanguageName;
         return;
     }
     shell.LanguageName = QString::fromLatin1(Shell::DefaultLanguage);
+    shell.LanguageShown = shell.LanguageName;
     const QString english = languageFile(shell, QStringLiteral("English.lng"));
     if (QFileInfo(english).isFile())
         shell.TextTable.loadLanguageFile(english);

@@ -47,6 +47,9 @@ struct Shell
     // Remembered settings (Brevant.xml).
     QString LastIpAddress = QString::fromLatin1(DefaultIpAddress);
     QString LanguageName = QString::fromLatin1(DefaultLanguage);
+    // The language whose texts TextTable holds (set by loadLanguage); differs
+    // from LanguageName after a language is tried in Options and cancelled.
+    QString LanguageShown = QString::fromLatin1(DefaultLanguage);
     bool EnableInternet = false;
     bool EnableUpdate = false;
     bool EnableJumpFieldTables = false;

@@ -224,7 +224,7 @@ bool Create_SNMP_MIB(const QString &projectDir, const QString &snmpTrapFile,
     int type = 0;
     const QString target = prompts.chooseSaveFileOfType(
         texts.get(53), projectDir,
-        {QString::fromLatin1(MibFileFilter), texts.named("mib.filter.strict")},
+        {texts.named("mib.filter"), texts.named("mib.filter.strict")},
         QString::fromLatin1(MibDefaultSuffix), &type);
     if (target.isEmpty())
         return false;

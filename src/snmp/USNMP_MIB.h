@@ -97,6 +97,6 @@ struct MibOidReport;
 QString mibOidWarningText(const MibOidReport &report, const QString &target,
                           const TextTable &texts);
 
-// Filter and default suffix of the save prompt.
-inline constexpr const char *MibFileFilter = "Management Information Base (*.mib)";
+// Default suffix of the save prompt; its file types are the own texts
+// "mib.filter" and "mib.filter.strict".
 inline constexpr const char *MibDefaultSuffix = "mib";

@@ -85,15 +85,19 @@ QString updaterProgramPath(const QString &dir)
 #endif
 }
 
-QString updaterParameter(const QString &programDir, const QString &updateFile)
+QString updaterParameter(const QString &programDir, const QString &updateFile,
+                         const QString &language)
 {
+    // Quoted whole; a quote inside is written as three quotes.
+    const auto quoted = [](QString value) {
+        value.replace(QLatin1Char('"'), QStringLiteral("\"\"\""));
+        return QLatin1Char('"') + value + QLatin1Char('"');
+    };
+    QString parameter = QStringLiteral("--language ") + quoted(language);
     const QString beside = QDir(programDir).filePath(QLatin1String(UpdateFileName));
-    if (QDir::cleanPath(updateFile) == QDir::cleanPath(beside))
-        return QString();
-    // Quoted whole; a quote in the path is written as three quotes.
-    QString quoted = updateFile;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
+    if (QDir::cleanPath(updateFile) != QDir::cleanPath(beside))
+        parameter += QLatin1Char(' ') + quoted(updateFile);
+    return parameter;
 }
 
 namespace {
@@ -140,7 +144,7 @@ QDomDocument buildUpdateFile(const UpdateRequest &request)
     QDomElement root = doc.createElement(QLatin1String(kRoot));
     doc.appendChild(root);
     addText(doc, root, "Version", "1000");
-    addText(doc, root, "Title", "Vantrel - RI40913 Ethernet Update");
+    addText(doc, root, "Title", UpdateTitle);
     addText(doc, root, "IP_Address_Dev", request.deviceAddress);
     addText(doc, root, "Application_Port", "10000");
     addText(doc, root, "Boot_Port", kBootPort);

@@ -11,6 +11,8 @@
 namespace EthernetUpdate {
 
 inline constexpr const char *UpdateFileName = "Ethernet_Update.xml";
+// The title Brevant writes into every update file.
+inline constexpr const char *UpdateTitle = "Vantrel - RI40913 Ethernet Update";
 // The firmware file that comes with the configurator in MASTER.
 inline constexpr const char *FirmwareFileName = "Der40913.sim";
 
@@ -18,10 +20,12 @@ inline constexpr const char *FirmwareFileName = "Der40913.sim";
 // Windows.
 QString updaterProgramPath(const QString &dir);
 
-// The updater's command line for the update file updateFile: empty when the
-// file is the one beside the updater in programDir (which it reads when
-// given none), else the file's path, quoted for QProcess::splitCommand.
-QString updaterParameter(const QString &programDir, const QString &updateFile);
+// The updater's command line: --language and the language the configurator
+// shows, then the update file updateFile, left out when it is the one beside
+// the updater in programDir (which it reads when given none); each value
+// quoted for QProcess::splitCommand.
+QString updaterParameter(const QString &programDir, const QString &updateFile,
+                         const QString &language);
 
 // What the update sends; the values are the indexes of the update dialog's
 // option list.

@@ -238,9 +238,12 @@ void TFBoot::Btn_UpdateClick()
         m_shell.UpdateReadBack = CB_Update_Option_Read_Back->isChecked();
         try {
             Compile_XML_Parameter_New_Boot();
+            // The updater shows the language this window shows.
             const LaunchResult launch = m_shell.launcher->Start_Program(
                 EthernetUpdate::updaterProgramPath(m_shell.programDir()),
-                EthernetUpdate::updaterParameter(m_shell.programDir(), updateFilePath()), 0);
+                EthernetUpdate::updaterParameter(m_shell.programDir(), updateFilePath(),
+                                                 m_shell.LanguageShown),
+                0);
             if (launch.outcome == LaunchResult::Outcome::NotStarted)
                 m_shell.prompts->error(launch.error);
             else

@@ -455,9 +455,12 @@ void TestSoftOptions::aboutBox()
     QVERIFY2(cutControls(about).isEmpty(), qPrintable(cutControls(about).join(u' ')));
     saveShot(about, QStringLiteral("about"));
 
-    // A language change leaves the fixed texts alone.
-    p.shell.TextTable.set(12, QStringLiteral("Info"));
+    // A language change re-texts the box; code, version and document code
+    // stay as they are.
+    QVERIFY(p.shell.TextTable.applyLine(
+        QStringLiteral("TXT about.version = \u00B6Versione :\u00B6")));
     p.window->Change_Language();
+    QCOMPARE(about->Label3->text() + about->Label10->text(), QStringLiteral("Versione :1.000"));
     QCOMPARE(about->Label1->text(), QStringLiteral("Software Brevant "));
     about->LbButton1->click();
     QVERIFY(!about->isVisible());

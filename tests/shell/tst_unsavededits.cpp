@@ -466,7 +466,7 @@ void TestUnsavedEdits::questionBox()
     QFETCH(QString, button);
     QFETCH(Answer, answer);
     Program p(Editor::S7);
-    QtPrompts prompts;
+    QtPrompts prompts(p.shell.TextTable);
     p.shell.prompts = &prompts;
     p.open();
     p.type(QStringLiteral("edited"));

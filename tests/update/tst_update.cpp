@@ -500,33 +500,38 @@ void TestUpdate::updaterParameterNamesTheFile_data()
 {
     QTest::addColumn<QString>("programDir");
     QTest::addColumn<QString>("updateFile");
+    QTest::addColumn<QString>("language");
     QTest::addColumn<QStringList>("arguments");
-    // Beside the updater: no argument, as before the data folder could move.
+    // Beside the updater: only the language, as before the data folder
+    // could move.
     QTest::newRow("beside the updater")
-        << "/opt/brevant" << "/opt/brevant/Ethernet_Update.xml" << QStringList();
+        << "/opt/brevant" << "/opt/brevant/Ethernet_Update.xml" << "English"
+        << QStringList{"--language", "English"};
     QTest::newRow("beside, spelt otherwise")
-        << "/opt/brevant/" << "/opt/brevant/./Ethernet_Update.xml" << QStringList();
+        << "/opt/brevant/" << "/opt/brevant/./Ethernet_Update.xml" << "Deutsch"
+        << QStringList{"--language", "Deutsch"};
     QTest::newRow("data folder")
-        << "/usr/lib/brevant" << "/home/ann/.local/share/Brevant/Ethernet_Update.xml"
-        << QStringList{"/home/ann/.local/share/Brevant/Ethernet_Update.xml"};
+        << "/usr/lib/brevant" << "/home/ann/.local/share/Brevant/Ethernet_Update.xml" << "Italiano"
+        << QStringList{"--language", "Italiano", "/home/ann/.local/share/Brevant/Ethernet_Update.xml"};
     // The launcher splits the parameter like a command line: blanks and
-    // quotes in a home folder's name must reach the updater as they are.
+    // quotes in a home folder's or a language's name must reach the updater
+    // as they are.
     QTest::newRow("blanks")
-        << "/usr/lib/brevant" << "/home/Ann Lee/  x /Ethernet_Update.xml"
-        << QStringList{"/home/Ann Lee/  x /Ethernet_Update.xml"};
+        << "/usr/lib/brevant" << "/home/Ann Lee/  x /Ethernet_Update.xml" << "My Plant"
+        << QStringList{"--language", "My Plant", "/home/Ann Lee/  x /Ethernet_Update.xml"};
     QTest::newRow("quotes")
-        << "/usr/lib/brevant" << "/home/a\"b\"\"c \"/Ethernet_Update.xml"
-        << QStringList{"/home/a\"b\"\"c \"/Ethernet_Update.xml"};
+        << "/usr/lib/brevant" << "/home/a\"b\"\"c \"/Ethernet_Update.xml" << "x\"y"
+        << QStringList{"--language", "x\"y", "/home/a\"b\"\"c \"/Ethernet_Update.xml"};
 }
 
 void TestUpdate::updaterParameterNamesTheFile()
 {
     QFETCH(QString, programDir);
     QFETCH(QString, updateFile);
+    QFETCH(QString, language);
     QFETCH(QStringList, arguments);
-    const QString parameter = updaterParameter(programDir, updateFile);
-    QCOMPARE(QProcess::splitCommand(parameter), arguments);
-    QCOMPARE(parameter.isEmpty(), arguments.isEmpty());
+    QCOMPARE(QProcess::splitCommand(updaterParameter(programDir, updateFile, language)),
+             arguments);
 }
 
 // Given a file, the updater reads that one, not the (here unreadable) one
@@ -558,7 +563,8 @@ void TestUpdate::updaterReadsTheNamedFile()
     env.insert(QStringLiteral("BREVANT_TFTP_TIMING"), QStringLiteral("50,1,5000"));
     run.setProcessEnvironment(env);
     run.start(updater, QStringList{QStringLiteral("--exit-when-done")}
-                           + QProcess::splitCommand(updaterParameter(exeDir.path(), updateFile)));
+                           + QProcess::splitCommand(
+                               updaterParameter(exeDir.path(), updateFile, QStringLiteral("English"))));
     QVERIFY(run.waitForFinished(60000));
     const QString out = QString::fromLocal8Bit(run.readAllStandardOutput());
     QCOMPARE(run.exitStatus(), QProcess::NormalExit);

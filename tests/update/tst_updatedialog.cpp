@@ -291,7 +291,7 @@ void TestUpdateDialog::installedUpdaterGetsTheFile()
     QCOMPARE(p.launcher.calls.size(), 1);
     QCOMPARE(p.launcher.calls.at(0).program, p.shell.ProgramDir + "/Ethernet_Update");
     QCOMPARE(QProcess::splitCommand(p.launcher.calls.at(0).parameter),
-             QStringList{p.updateFile()});
+             (QStringList{"--language", p.shell.LanguageShown, p.updateFile()}));
     QCOMPARE(EthernetUpdate::readUpdateFile(p.updateFile()).deviceAddress,
              QStringLiteral("127.0.0.1"));
     QCOMPARE(QDir(p.shell.ProgramDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot
@@ -323,7 +323,8 @@ void TestUpdateDialog::deviceAnswers()
     QCOMPARE(plan.operations.at(1).readBack, false);
     QCOMPARE(p.launcher.calls.size(), 1);
     QCOMPARE(p.launcher.calls.at(0).program, p.shell.ExeDir + "/Ethernet_Update");
-    QCOMPARE(p.launcher.calls.at(0).parameter, QString());
+    // The updater is told the language shown, so its window speaks it too.
+    QCOMPARE(p.launcher.calls.at(0).parameter, QStringLiteral("--language \"English\""));
     QCOMPARE(p.launcher.calls.at(0).tipo, 0);
     QVERIFY(!p.launcher.calls.at(0).updateEnabled);
     QVERIFY(p.boot->Btn_Update->isEnabled());

@@ -1,6 +1,7 @@
 #include "UpdaterWindow.h"
 
 #include "base/DocumentFiles.h"
+#include "lang/TextTable.h"
 #include "update/UpdateRunner.h"
 
 #include <QCloseEvent>
@@ -28,22 +29,29 @@ QString operationText(int index, const EthernetUpdate::UpdateOperation &op)
 
 } // namespace
 
-UpdaterWindow::UpdaterWindow(const EthernetUpdate::UpdatePlan &plan, bool exitWhenDone,
-                             const TftpClient::Timing &timing)
-    : m_plan(plan)
+UpdaterWindow::UpdaterWindow(const TextTable &texts, const EthernetUpdate::UpdatePlan &plan,
+                             bool exitWhenDone, const TftpClient::Timing &timing)
+    : m_texts(texts)
+    , m_plan(plan)
     , m_timing(timing)
     , m_exitWhenDone(exitWhenDone)
 {
     QStringList operations;
     for (int i = 0; i < plan.operations.size(); ++i)
         operations.append(operationText(i, plan.operations.at(i)));
-    buildControls(plan.title, QStringLiteral("Device %1").arg(plan.deviceAddress), operations);
+    // Brevant writes the same title into every update file; it is shown in
+    // the language passed, any other title as the file holds it.
+    const QString title = plan.title == QLatin1String(EthernetUpdate::UpdateTitle)
+        ? texts.named("updater.title")
+        : plan.title;
+    buildControls(title, texts.named("updater.device", {plan.deviceAddress}), operations);
 }
 
-UpdaterWindow::UpdaterWindow(const QString &failure, bool exitWhenDone)
-    : m_exitWhenDone(exitWhenDone)
+UpdaterWindow::UpdaterWindow(const TextTable &texts, const QString &failure, bool exitWhenDone)
+    : m_texts(texts)
+    , m_exitWhenDone(exitWhenDone)
 {
-    buildControls(QStringLiteral("Ethernet Update"), QString(), {});
+    buildControls(texts.named("updater.title"), QString(), {});
     QTimer::singleShot(0, this, [this, failure] { finish(false, failure); });
 }
 
@@ -93,15 +101,15 @@ void UpdaterWindow::buildControls(const QString &title, const QString &device,
     M_Log = new QPlainTextEdit(this);
     M_Log->setObjectName(QStringLiteral("M_Log"));
     M_Log->setReadOnly(true);
-    M_Log->setAccessibleName(QStringLiteral("Log"));
+    M_Log->setAccessibleName(m_texts.named("updater.log"));
     M_Log->setMinimumHeight(120);
 
-    L_Result = new QLabel(QStringLiteral("Updating\u2026"), this);
+    L_Result = new QLabel(m_texts.named("updater.running"), this);
     L_Result->setObjectName(QStringLiteral("L_Result"));
     L_Result->setWordWrap(true);
     L_Result->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    Btn_Close = new QPushButton(QStringLiteral("Close"), this);
+    Btn_Close = new QPushButton(m_texts.named("updater.close"), this);
     Btn_Close->setObjectName(QStringLiteral("Btn_Close"));
     Btn_Close->setEnabled(false);
     connect(Btn_Close, &QPushButton::clicked, this, &QWidget::close);
@@ -132,8 +140,8 @@ void UpdaterWindow::start()
     connect(m_runner, &UpdateRunner::operationProgress, this,
             [this](int index, int permille) { m_bars.at(index)->setValue(permille); });
     connect(m_runner, &UpdateRunner::operationFailed, this, [this](int index) {
-        m_bars.at(index)->setFormat(QStringLiteral("Failed"));
-        m_bars.at(index)->setAccessibleDescription(QStringLiteral("Failed"));
+        m_bars.at(index)->setFormat(m_texts.named("updater.failed"));
+        m_bars.at(index)->setAccessibleDescription(m_texts.named("updater.failed"));
     });
     connect(m_runner, &UpdateRunner::finished, this, &UpdaterWindow::finish);
     m_thread = QThread::create([runner = m_runner] { runner->run(); });
@@ -154,8 +162,9 @@ void UpdaterWindow::finish(bool ok, const QString &message)
         m_thread->wait();
     m_running = false;
     m_ok = ok;
-    appendLog(ok ? message : QStringLiteral("Update failed: %1").arg(message));
-    L_Result->setText(ok ? message : QStringLiteral("Update failed: %1").arg(message));
+    const QString result = ok ? message : m_texts.named("updater.result.failed", {message});
+    appendLog(result);
+    L_Result->setText(result);
     L_Result->setStyleSheet(ok ? QStringLiteral("color: #1a7f37; font-weight: bold;")
                                : QStringLiteral("color: #b00020; font-weight: bold;"));
     Btn_Close->setEnabled(true);
@@ -171,7 +180,7 @@ void UpdaterWindow::closeEvent(QCloseEvent *event)
     if (m_running) {
         // The transfer stops at its next block; the window closes when the
         // worker has ended.
-        appendLog(QStringLiteral("Stopping the update\u2026"));
+        appendLog(m_texts.named("updater.stopping"));
         m_runner->requestStop();
         m_exitWhenDone = true;
         event->ignore();

@@ -11,23 +11,25 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QThread;
+class TextTable;
 class UpdateRunner;
 
 // The updater's window over the update engine (UpdateRunner): one progress
 // bar per operation, a log and the result. It closes by itself after a successful update; after a failure it
 // stays open with the message until the user closes it. Closing ends the
-// program with 0 after success and 1 otherwise.
+// program with 0 after success and 1 otherwise. Its words come from texts (the
+// language Brevant shows, passed with --language).
 class UpdaterWindow : public QWidget
 {
     Q_OBJECT
 public:
     // exitWhenDone: close as soon as the update has ended, also after a
     // failure (for scripts). timing: the transfers' time-outs.
-    UpdaterWindow(const EthernetUpdate::UpdatePlan &plan, bool exitWhenDone,
-                  const TftpClient::Timing &timing = TftpClient::Timing());
+    UpdaterWindow(const TextTable &texts, const EthernetUpdate::UpdatePlan &plan,
+                  bool exitWhenDone, const TftpClient::Timing &timing = TftpClient::Timing());
     // A window that only reports why no update can run (the update file
     // cannot be used).
-    UpdaterWindow(const QString &failure, bool exitWhenDone);
+    UpdaterWindow(const TextTable &texts, const QString &failure, bool exitWhenDone);
     ~UpdaterWindow() override;
 
     // Starts the operations on a worker thread.
@@ -47,6 +49,7 @@ private:
     void appendLog(const QString &text);
     void finish(bool ok, const QString &message);
 
+    const TextTable &m_texts;
     EthernetUpdate::UpdatePlan m_plan;
     TftpClient::Timing m_timing;
     bool m_exitWhenDone = false;

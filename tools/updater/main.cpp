@@ -10,6 +10,8 @@
 #include "UpdaterWindow.h"
 
 #include "base/BrevantError.h"
+#include "shell/DataFolder.h"
+#include "shell/Shell.h"
 #include "update/EthernetUpdateFile.h"
 #include "update/TftpClient.h"
 
@@ -22,7 +24,8 @@
 
 namespace {
 
-void describeOptions(QCommandLineParser &parser, const QCommandLineOption &exitWhenDone)
+void describeOptions(QCommandLineParser &parser, const QCommandLineOption &exitWhenDone,
+                     const QCommandLineOption &language)
 {
     parser.setApplicationDescription(
         QStringLiteral("Sends the files listed in Ethernet_Update.xml (in the folder of this "
@@ -35,6 +38,7 @@ void describeOptions(QCommandLineParser &parser, const QCommandLineOption &exitW
                        "of this program (the configurator names the one it wrote when it "
                        "keeps its data elsewhere)."),
         QStringLiteral("[FILE]"));
+    parser.addOption(language);
 }
 
 bool asksForHelp(int argc, char *argv[])
@@ -56,12 +60,17 @@ int main(int argc, char *argv[])
         QStringLiteral("exit-when-done"),
         QStringLiteral("Close the window as soon as the update has ended, also after a "
                        "failure."));
+    const QCommandLineOption language(
+        QStringLiteral("language"),
+        QStringLiteral("Show the window in LANGUAGE (<LANGUAGE>.lng in the LANGUAGE folder "
+                       "Brevant reads), as Brevant does; English by default."),
+        QStringLiteral("LANGUAGE"));
     if (asksForHelp(argc, argv)) {
         // The help needs no display: a core application prints it and ends.
         QCoreApplication core(argc, argv);
         core.setApplicationName(QStringLiteral("Ethernet_Update"));
         QCommandLineParser parser;
-        describeOptions(parser, exitWhenDone);
+        describeOptions(parser, exitWhenDone, language);
         parser.process(core);
         return 0;
     }
@@ -70,8 +79,21 @@ int main(int argc, char *argv[])
     app.setApplicationName(QStringLiteral("Ethernet_Update"));
     app.setQuitOnLastWindowClosed(false);
     QCommandLineParser parser;
-    describeOptions(parser, exitWhenDone);
+    describeOptions(parser, exitWhenDone, language);
     parser.process(app);
+
+    // The texts of the language Brevant shows, by the rule Brevant loads
+    // them with: an unknown or unusable name gives English.
+    // The language files are where Brevant finds them: LANGUAGE of its data
+    // folder, then the installed package's shipped ones.
+    Shell shell;
+    const DataLayout layout =
+        DataFolder::choose(QCoreApplication::applicationDirPath(), DataFolder::userDataDir());
+    shell.LanguageDir = QDir(layout.dataDir).filePath(QStringLiteral("LANGUAGE"));
+    shell.ShippedLanguageDir = layout.shippedLanguageDir;
+    if (parser.isSet(language))
+        shell.LanguageName = parser.value(language);
+    ShellSetup::loadLanguage(shell);
 
     TftpClient::Timing timing;
     const QString timingText = qEnvironmentVariable("BREVANT_TFTP_TIMING");
@@ -91,10 +113,11 @@ int main(int argc, char *argv[])
               .filePath(QLatin1String(EthernetUpdate::UpdateFileName));
     std::unique_ptr<UpdaterWindow> window;
     try {
-        window = std::make_unique<UpdaterWindow>(EthernetUpdate::readUpdateFile(file),
+        window = std::make_unique<UpdaterWindow>(shell.TextTable,
+                                                 EthernetUpdate::readUpdateFile(file),
                                                  parser.isSet(exitWhenDone), timing);
     } catch (...) {
-        window = std::make_unique<UpdaterWindow>(describeCurrentException(),
+        window = std::make_unique<UpdaterWindow>(shell.TextTable, describeCurrentException(),
                                                  parser.isSet(exitWhenDone));
     }
     if (!timingNote.isEmpty())
