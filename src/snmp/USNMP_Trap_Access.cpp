@@ -29,11 +29,16 @@ const AccessListDialog::Texts kTexts = {
 TFSNMP_Trap_Access::TFSNMP_Trap_Access(Shell &shell, QWidget *parent)
     : AccessListDialog(shell, AccessList::SnmpRead, AccessList::SnmpWrite, kNames, kTexts,
                        parent)
-    , TS_SNMP_Read(readPage())
-    , TS_SNMP_Write(writePage())
-    , ACG_SNMP_Read(readGrid())
-    , ACG_SNMP_Write(writeGrid())
 {
+}
+
+void TFSNMP_Trap_Access::build()
+{
+    AccessListDialog::build();
+    TS_SNMP_Read = readPage();
+    TS_SNMP_Write = writePage();
+    ACG_SNMP_Read = readGrid();
+    ACG_SNMP_Write = writeGrid();
     FormCreate();
 }
 
@@ -41,7 +46,7 @@ void TFSNMP_Trap_Access::FormCreate()
 {
     L_SW_Code->setText(QString::fromLatin1(Shell::SoftwareCode));
     PageControl1->setCurrentWidget(TS_SNMP_Read);
-    for (GridView *grid : {ACG_SNMP_Read, ACG_SNMP_Write}) {
+    for (GridView *grid : std::initializer_list<GridView *>{ACG_SNMP_Read, ACG_SNMP_Write}) {
         connect(grid->gridModel(), &GridModel::checkBoxClicked, this,
                 [this, grid](int row, int column) {
                     ACG_SNMP_ReadCheckBoxClick(grid, row, column);
