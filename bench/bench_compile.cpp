@@ -9,6 +9,7 @@
 //
 // usage: bench_compile [REPETITIONS]   (default 31)
 
+#include "ThreadClock.h"
 #include "image/USaveBincc.h"
 
 #include <QCoreApplication>
@@ -158,21 +159,6 @@ qsizetype streamPass(const QString (&files)[3])
             std::exit(1);
     }
     return seen;
-}
-
-// Milliseconds of processor time the calling thread has used; wall-clock
-// time where the thread clock is missing.
-double threadMs()
-{
-#if defined(CLOCK_THREAD_CPUTIME_ID)
-    timespec ts{};
-    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts) == 0)
-        return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-#endif
-    static QElapsedTimer wall;
-    if (!wall.isValid())
-        wall.start();
-    return wall.nsecsElapsed() / 1e6;
 }
 
 double median(std::vector<double> v)

@@ -29,6 +29,7 @@
 //
 // usage: bench_dialogs [REPETITIONS]   (default 15; the reference runs once)
 
+#include "ThreadClock.h"
 #include "app/Dialogs.h"
 #include "app/UBrevanteFirmWare.h"
 #include "base/Prompts.h"
@@ -138,23 +139,6 @@ void fillSnmp(GridTable &grid, AccessList list)
         for (int c = 1; c < grid.columnCount(); ++c)
             grid.setCell(r, c, cells.at(c - 1));
     }
-}
-
-// Milliseconds of processor time the calling thread has used. Everything
-// measured runs on the one user-interface thread (the offscreen platform
-// paints there too), so figures stay comparable on a busy machine; where the
-// thread clock is missing, wall-clock time is used.
-double threadMs()
-{
-#if defined(CLOCK_THREAD_CPUTIME_ID)
-    timespec ts{};
-    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts) == 0)
-        return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-#endif
-    static QElapsedTimer wall;
-    if (!wall.isValid())
-        wall.start();
-    return wall.nsecsElapsed() / 1e6;
 }
 
 double timedMs(const std::function<void()> &run)
