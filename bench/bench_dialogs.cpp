@@ -367,9 +367,9 @@ bool benchEditor(const Editor &e, Shell &shell, SilentPrompts &prompts, int repe
             dialog.undoStack()->undo();
         dialog.repaint();
     };
-    std::vector<double> paste, import, undo;
+    std::vector<double> pasteMs, importMs, undoMs;
     for (int i = 0; i < repetitions; ++i) {
-        paste.push_back(timedMs([&] {
+        pasteMs.push_back(timedMs([&] {
             for (const Page &p : pages) {
                 dialog.PageControl1->setCurrentIndex(p.index);
                 QApplication::clipboard()->setText(p.block);
@@ -378,8 +378,8 @@ bool benchEditor(const Editor &e, Shell &shell, SilentPrompts &prompts, int repe
             }
             dialog.repaint();
         }));
-        undo.push_back(timedMs([&] { undoAll(int(pages.size())); }));
-        import.push_back(timedMs([&] {
+        undoMs.push_back(timedMs([&] { undoAll(int(pages.size())); }));
+        importMs.push_back(timedMs([&] {
             for (const Page &p : pages) {
                 dialog.PageControl1->setCurrentIndex(p.index);
                 prompts.openFile = p.csv;
@@ -387,11 +387,11 @@ bool benchEditor(const Editor &e, Shell &shell, SilentPrompts &prompts, int repe
             }
             dialog.repaint();
         }));
-        undo.push_back(timedMs([&] { undoAll(int(pages.size())); }));
+        undoMs.push_back(timedMs([&] { undoAll(int(pages.size())); }));
     }
-    f.paste = median(paste);
-    f.import = median(import);
-    f.undo = median(undo);
+    f.paste = median(pasteMs);
+    f.import = median(importMs);
+    f.undo = median(undoMs);
     if (dialog.undoStack()->index() != 0 || dialog.hasUnsavedEdits()) {
         std::fprintf(stderr, "%s: the undo did not bring the lists back\n", e.name);
         return false;
