@@ -1,10 +1,15 @@
 // bench_compile: time of the image compiler on the largest configuration the
 // tables hold (every ParGen key, 1024 enabled S7 rows, 256 + 256 enabled SNMP
-// rows), beside the time to merely parse the same three documents into
-// QDomDocuments. Goal: compile <= 1.5 x parse.
+// rows), beside two readings of the same three documents: the floor, one pass
+// of QXmlStreamReader over each file touching every element name, attribute
+// name and value and text (what any reader of the files must at least do), and
+// a parse into QDomDocuments. Goal: compile <= 2 x the floor. Times are the
+// processor time of the one thread that does the work (see threadMs), so the
+// figures stay comparable on a busy machine.
 //
 // usage: bench_compile [REPETITIONS]   (default 31)
 
+#include "ThreadClock.h"
 #include "image/USaveBincc.h"
 
 #include <QCoreApplication>
@@ -14,8 +19,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QXmlStreamReader>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <vector>
 
@@ -122,6 +129,38 @@ QByteArray snmpTrap()
     return out;
 }
 
+// The floor: the three files read and every token of them looked at once,
+// without copying a value. The sum keeps the compiler from dropping the pass.
+qsizetype streamPass(const QString (&files)[3])
+{
+    qsizetype seen = 0;
+    for (const QString &path : files) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            std::exit(1);
+        QXmlStreamReader xml(f.readAll());
+        xml.setNamespaceProcessing(false);
+        while (!xml.atEnd()) {
+            switch (xml.readNext()) {
+            case QXmlStreamReader::StartElement:
+                seen += xml.qualifiedName().size();
+                for (const QXmlStreamAttribute &a : xml.attributes())
+                    seen += a.qualifiedName().size() + a.value().size();
+                break;
+            case QXmlStreamReader::Characters:
+            case QXmlStreamReader::Comment:
+                seen += xml.text().size();
+                break;
+            default:
+                break;
+            }
+        }
+        if (xml.hasError())
+            std::exit(1);
+    }
+    return seen;
+}
+
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -162,12 +201,17 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    std::vector<double> floorMs;
     std::vector<double> parseMs;
     std::vector<double> compileMs;
-    QElapsedTimer timer;
+    qsizetype seen = 0;
     for (int r = 0; r < repetitions; ++r) {
+        double start = threadMs();
+        seen += streamPass(files);
+        floorMs.push_back(threadMs() - start);
+
         // Parse only: read each file and build its DOM, as the compiler does.
-        timer.start();
+        start = threadMs();
         for (const QString &path : files) {
             QFile f(path);
             if (!f.open(QIODevice::ReadOnly))
@@ -176,21 +220,26 @@ int main(int argc, char *argv[])
             if (!doc.setContent(f.readAll()))
                 return 1;
         }
-        parseMs.push_back(timer.nsecsElapsed() / 1e6);
+        parseMs.push_back(threadMs() - start);
 
-        timer.start();
+        start = threadMs();
         compiler.CompileImages(files[0], files[1], files[2]);
-        compileMs.push_back(timer.nsecsElapsed() / 1e6);
+        compileMs.push_back(threadMs() - start);
     }
 
+    const double floor = median(floorMs);
     const double parse = median(parseMs);
     const double compile = median(compileMs);
-    const double ratio = compile / parse;
+    const double ratio = compile / floor;
     QTextStream out(stdout);
-    out << "bench_compile: " << repetitions << " repetitions, medians\n"
-        << "  parse three documents : " << QString::number(parse, 'f', 3) << " ms\n"
-        << "  CompileImages         : " << QString::number(compile, 'f', 3) << " ms\n"
-        << "  ratio compile / parse : " << QString::number(ratio, 'f', 2)
-        << (ratio <= 1.5 ? "  (goal <= 1.5 met)\n" : "  (goal <= 1.5 missed)\n");
-    return 0;
+    out << "bench_compile: " << repetitions << " repetitions, medians ("
+        << seen / repetitions << " characters a pass)\n"
+        << "  stream pass (floor)   : " << QString::number(floor, 'f', 3) << " ms\n"
+        << "  QDom parse            : " << QString::number(parse, 'f', 3) << " ms ("
+        << QString::number(parse / floor, 'f', 2) << " x floor)\n"
+        << "  CompileImages         : " << QString::number(compile, 'f', 3) << " ms ("
+        << QString::number(compile / parse, 'f', 2) << " x QDom parse)\n"
+        << "  ratio compile / floor : " << QString::number(ratio, 'f', 2)
+        << (ratio <= 2.0 ? "  (goal <= 2 met)\n" : "  (goal <= 2 missed)\n");
+    return ratio <= 2.0 ? 0 : 2;
 }

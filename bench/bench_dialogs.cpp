@@ -2,7 +2,11 @@
 //
 // For each editor (S7comm: 512 + 512 rows; SNMP: 256 + 256 rows; every cell
 // filled) it times
-//   parse    the domain reader filling the two grids from the document;
+//   stream   one pass of QXmlStreamReader over the document touching every
+//            attribute, without copying a value (what any reader must do);
+//   parse    the streaming read of the document into the access-list model
+//            (readAccessDocument), the one reader of every consumer;
+//   grids    the same read filling the editor's two grids;
 //   open     what the main window's step does before the user sees the
 //            dialog: FormShow (reset, read, models) and the first paint;
 //   confirm  OK: the checks over every row and the document written;
@@ -10,22 +14,27 @@
 //            per cell (a QComboBox with its items, a QLineEdit, a QCheckBox),
 //            filled with the same values and painted once; also shown with
 //            editor widgets in the drop-down cells only.
-//   paste    the full write list as a tab-separated block from the
-//            clipboard into the open dialog (Ctrl+V);
-//   import   the full write list from a CSV file (Import CSV);
+//   paste    both lists as tab-separated blocks from the clipboard into the
+//            open dialog (Ctrl+V on each page; 1024 rows for S7comm), each
+//            block holding other values than the grid;
+//   import   both lists from CSV files (Import CSV on each page);
+//   undo     the undo of those pastes and imports, step by step;
 // and the start-up: the main window alone against the main window with
 // every dialog the program creates (app/Dialogs).
 //
-// Goals: open <= 3 x parse; widgets >= 100 x open; paste and import <= 2 x
-// open; start-up with every dialog <= 1.2 x main window alone. Times are the
-// user-interface thread's processor time (see threadMs), medians of the repetitions.
+// Goals: open <= 1.5 x parse; widgets >= 100 x open; paste, import and undo
+// each <= 2 x open; start-up with every dialog <= 1.2 x main window alone.
+// Times are the user-interface thread's processor time (see threadMs),
+// medians of the repetitions.
 //
 // usage: bench_dialogs [REPETITIONS]   (default 15; the reference runs once)
 
+#include "ThreadClock.h"
 #include "app/Dialogs.h"
 #include "app/UBrevanteFirmWare.h"
 #include "base/Prompts.h"
 #include "grid/AccessListCsv.h"
+#include "grid/AccessListModel.h"
 #include "grid/AccessListSchema.h"
 #include "grid/GridBlock.h"
 #include "grid/GridView.h"
@@ -46,12 +55,15 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QUndoStack>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <ctime>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -129,23 +141,6 @@ void fillSnmp(GridTable &grid, AccessList list)
     }
 }
 
-// Milliseconds of processor time the calling thread has used. Everything
-// measured runs on the one user-interface thread (the offscreen platform
-// paints there too), so figures stay comparable on a busy machine; where the
-// thread clock is missing, wall-clock time is used.
-double threadMs()
-{
-#if defined(CLOCK_THREAD_CPUTIME_ID)
-    timespec ts{};
-    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts) == 0)
-        return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-#endif
-    static QElapsedTimer wall;
-    if (!wall.isValid())
-        wall.start();
-    return wall.nsecsElapsed() / 1e6;
-}
-
 double timedMs(const std::function<void()> &run)
 {
     const double start = threadMs();
@@ -213,32 +208,72 @@ double widgetReferenceMs(const GridTable &read, const GridTable &write, bool eve
 
 struct Figures
 {
+    double stream = 0;
     double parse = 0;
+    double grids = 0;
     double open = 0;
     double confirm = 0;
     double listWidgets = 0;  // editor widgets in the drop-down cells
     double cellWidgets = 0;  // editor widgets in every cell
-    double paste = 0;        // the write list pasted whole from the clipboard
-    double import = 0;       // the write list imported from CSV
+    double paste = 0;        // both lists pasted whole from the clipboard
+    double import = 0;       // both lists imported from CSV
+    double undo = 0;         // the pastes and imports undone
+    int pastedRows = 0;
 };
 
 void report(const char *name, const Figures &f, bool &allMet)
 {
     const double openRatio = f.open / f.parse;
     const double widgetRatio = f.cellWidgets / f.open;
-    const bool met = openRatio <= 3.0 && widgetRatio >= 100.0;
+    const bool met = openRatio <= 1.5 && widgetRatio >= 100.0;
     allMet = allMet && met;
-    std::printf("%-5s parse %8.2f ms  open %8.2f ms (%.2f x parse, goal <= 3)  confirm %8.2f ms\n"
+    std::printf("%-5s stream pass %6.2f ms  parse %6.2f ms (%.2f x stream)  into the grids "
+                "%6.2f ms\n"
+                "      open %6.2f ms (%.2f x parse, goal <= 1.5)  confirm %6.2f ms\n"
                 "      a widget in every cell %9.1f ms (%.0f x open, goal >= 100)  %s\n"
                 "      a widget in every drop-down cell only %9.1f ms (%.0f x open)\n",
-                name, f.parse, f.open, openRatio, f.confirm, f.cellWidgets, widgetRatio,
-                met ? "met" : "MISSED", f.listWidgets, f.listWidgets / f.open);
-    const bool editingMet = f.paste <= 2 * f.open && f.import <= 2 * f.open;
+                name, f.stream, f.parse, f.parse / f.stream, f.grids, f.open, openRatio,
+                f.confirm, f.cellWidgets, widgetRatio, met ? "met" : "MISSED", f.listWidgets,
+                f.listWidgets / f.open);
+    const bool editingMet
+        = f.paste <= 2 * f.open && f.import <= 2 * f.open && f.undo <= 2 * f.open;
     allMet = allMet && editingMet;
-    std::printf("      paste of the write list %8.2f ms (%.2f x open), import CSV %8.2f ms "
-                "(%.2f x open), goal <= 2  %s\n",
-                f.paste, f.paste / f.open, f.import, f.import / f.open,
-                editingMet ? "met" : "MISSED");
+    std::printf("      paste of %d rows %6.2f ms (%.2f x open), import CSV %6.2f ms "
+                "(%.2f x open), undo of both %6.2f ms (%.2f x open), goal <= 2  %s\n",
+                f.pastedRows, f.paste, f.paste / f.open, f.import, f.import / f.open, f.undo,
+                f.undo / f.open, editingMet ? "met" : "MISSED");
+}
+
+// The floor of reading a document: every token looked at once, no value
+// copied. The sum keeps the compiler from dropping the pass.
+qsizetype streamPass(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    QXmlStreamReader xml(f.readAll());
+    xml.setNamespaceProcessing(false);
+    qsizetype seen = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement) {
+            seen += xml.qualifiedName().size();
+            for (const QXmlStreamAttribute &a : xml.attributes())
+                seen += a.qualifiedName().size() + a.value().size();
+        }
+    }
+    return seen;
+}
+
+// A list with other texts in every text cell, so that pasting or importing it
+// over the list changes every row.
+GridTable altered(const GridTable &grid)
+{
+    GridTable out = grid;
+    for (int r = 1; r < out.rowCount(); ++r)
+        for (int c = 1; c < out.columnCount(); ++c)
+            if (out.column(c).kind == GridTable::Kind::Text)
+                out.setCell(r, c, out.cell(r, c) + QLatin1Char('x'));
+    return out;
 }
 
 // One access-list editor: its two lists, how they are filled, and its
@@ -253,6 +288,7 @@ struct Editor
     void (*writeFile)(const QString &, const GridTable &, const GridTable &);
     QByteArray (*bytes)(const GridTable &, const GridTable &);
     QString file;
+    AccessDocumentKind kind;
 };
 
 // Times one editor over full lists and prints its figures; false when the
@@ -271,33 +307,95 @@ bool benchEditor(const Editor &e, Shell &shell, SilentPrompts &prompts, int repe
     Figures f;
     GridTable r = read;
     GridTable w = write;
-    f.parse = medianMs(repetitions, [&] { e.readFile(e.file, r, w); });
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    // The readings and the opening in turns, so that a busy machine slows
+    // them alike.
     Dialog dialog(shell);
-    f.open = medianMs(repetitions, [&] {
-        dialog.FormShow();
-        dialog.show();
-        dialog.repaint();
-    });
-    // The write list as a spreadsheet block on the clipboard and as a CSV
-    // file, pasted over and imported into the open dialog's write page, each
-    // one undo step and one model change.
-    dialog.PageControl1->setCurrentIndex(1);
-    QApplication::clipboard()->setText(
-        blockToTsv(write, {1, 1, write.rowCount() - 1, write.columnCount() - 1}));
-    prompts.openFile = e.file + QStringLiteral(".csv");
-    QFile csv(prompts.openFile);
-    if (!csv.open(QIODevice::WriteOnly) || csv.write(accessListCsv(e.writeList, write)) < 0)
+    qsizetype seen = 0;
+    std::vector<double> stream, parse, grids, open;
+    for (int i = 0; i <= repetitions; ++i) {
+        const double s = timedMs([&] { seen += streamPass(e.file); });
+        const double p = timedMs([&] { readAccessDocument(e.file, e.kind); });
+        const double g = timedMs([&] { e.readFile(e.file, r, w); });
+        const double o = timedMs([&] {
+            dialog.FormShow();
+            dialog.show();
+            dialog.repaint();
+        });
+        if (i == 0)
+            continue; // the first opening builds the dialog
+        stream.push_back(s);
+        parse.push_back(p);
+        grids.push_back(g);
+        open.push_back(o);
+    }
+    if (seen <= 0)
         return false;
-    csv.close();
-    f.paste = medianMs(repetitions, [&] {
-        dialog.activeGrid()->setCurrentCell(1, 1);
-        dialog.pasteBlock();
+    f.stream = median(stream);
+    f.parse = median(parse);
+    f.grids = median(grids);
+    f.open = median(open);
+    // Both lists, with other values, as spreadsheet blocks on the clipboard
+    // and as CSV files, pasted over and imported into the open dialog's
+    // pages, each one undo step and one model change; then undone.
+    struct Page
+    {
+        int index;
+        AccessList list;
+        QString block;
+        QString csv;
+    };
+    std::vector<Page> pages;
+    for (const auto &[index, list, grid] : {std::tuple{0, e.readList, &read},
+                                            std::tuple{1, e.writeList, &write}}) {
+        const GridTable other = altered(*grid);
+        const QString csvPath = e.file + QStringLiteral(".%1.csv").arg(index);
+        QFile csv(csvPath);
+        if (!csv.open(QIODevice::WriteOnly) || csv.write(accessListCsv(list, other)) < 0)
+            return false;
+        pages.push_back({index, list,
+                         blockToTsv(other, {1, 1, other.rowCount() - 1,
+                                            other.columnCount() - 1}),
+                         csvPath});
+        f.pastedRows += other.rowCount() - 1;
+    }
+    const auto undoAll = [&](int steps) {
+        for (int i = 0; i < steps; ++i)
+            dialog.undoStack()->undo();
         dialog.repaint();
-    });
-    f.import = medianMs(repetitions, [&] {
-        dialog.Btn_ImportCsvClick();
-        dialog.repaint();
-    });
+    };
+    std::vector<double> pasteMs, importMs, undoMs;
+    for (int i = 0; i < repetitions; ++i) {
+        pasteMs.push_back(timedMs([&] {
+            for (const Page &p : pages) {
+                dialog.PageControl1->setCurrentIndex(p.index);
+                QApplication::clipboard()->setText(p.block);
+                dialog.activeGrid()->setCurrentCell(1, 1);
+                dialog.pasteBlock();
+            }
+            dialog.repaint();
+        }));
+        undoMs.push_back(timedMs([&] { undoAll(int(pages.size())); }));
+        importMs.push_back(timedMs([&] {
+            for (const Page &p : pages) {
+                dialog.PageControl1->setCurrentIndex(p.index);
+                prompts.openFile = p.csv;
+                dialog.Btn_ImportCsvClick();
+            }
+            dialog.repaint();
+        }));
+        undoMs.push_back(timedMs([&] { undoAll(int(pages.size())); }));
+    }
+    f.paste = median(pasteMs);
+    f.import = median(importMs);
+    f.undo = median(undoMs);
+    if (dialog.undoStack()->index() != 0 || dialog.hasUnsavedEdits()) {
+        std::fprintf(stderr, "%s: the undo did not bring the lists back\n", e.name);
+        return false;
+    }
     dialog.PageControl1->setCurrentIndex(0);
     f.confirm = medianMs(repetitions, [&] {
         dialog.Btn_OKClick();
@@ -336,11 +434,13 @@ int main(int argc, char **argv)
 
     if (!benchEditor<TFS7_Protocol_Set_Access>(
             {"S7", AccessList::S7Read, AccessList::S7Write, fillS7, readS7ProtocolFile,
-             writeS7ProtocolFile, s7ProtocolBytes, shell.S7ProtocolFile},
+             writeS7ProtocolFile, s7ProtocolBytes, shell.S7ProtocolFile,
+             AccessDocumentKind::S7Protocol},
             shell, prompts, repetitions, allMet)
         || !benchEditor<TFSNMP_Trap_Access>(
             {"SNMP", AccessList::SnmpRead, AccessList::SnmpWrite, fillSnmp, readSnmpTrapFile,
-             writeSnmpTrapFile, snmpTrapDocument, shell.SnmpTrapFile},
+             writeSnmpTrapFile, snmpTrapDocument, shell.SnmpTrapFile,
+             AccessDocumentKind::SnmpTrap},
             shell, prompts, repetitions, allMet))
         return 1;
 

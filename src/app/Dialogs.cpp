@@ -19,11 +19,13 @@ Dialogs::Dialogs(Shell &shell, const QString &exeDir)
     , FSNMP_Trap_Access(shell, &FBrevanteFirmWare)
 {
     // The access-list editors show the data map of both documents; it lives
-    // above them, so it is added here.
-    addDataMapPage(shell, FS7_Protocol_Set_Access);
-    addDataMapPage(shell, FSNMP_Trap_Access);
-    // The S7comm editor also checks its rows against the PLCs.
-    addPlcCheckPage(shell, FS7_Protocol_Set_Access);
+    // above them, so it is added here, when an editor builds its pages. The
+    // S7comm editor also checks its rows against the PLCs.
+    for (AccessListDialog *editor : std::initializer_list<AccessListDialog *>{
+             &FS7_Protocol_Set_Access, &FSNMP_Trap_Access})
+        editor->whenBuilt([&shell, editor] { addDataMapPage(shell, *editor); });
+    FS7_Protocol_Set_Access.whenBuilt(
+        [&shell, this] { addPlcCheckPage(shell, FS7_Protocol_Set_Access); });
     FBrevanteFirmWare.setDialogs(this);
 }
 

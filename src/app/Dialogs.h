@@ -19,7 +19,9 @@ struct Shell;
 // and active configuration the others read while they are created), then
 // about, new configuration, open configuration, software options, general
 // parameters, device update, S7comm access list and SNMP access list. The
-// dialogs are children of the main window and live until the program ends.
+// dialogs are children of the main window and live until the program ends;
+// each builds its controls when it is first shown or used (LazyDialog), so
+// the start costs the main window only.
 //
 // main() holds one Dialogs; tests that drive the main window make their own.
 class Dialogs

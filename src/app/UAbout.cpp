@@ -34,12 +34,16 @@ QLabel *fixedLabel(QWidget *parent, const char *name, const QString &text = QStr
 } // namespace
 
 TFAbout::TFAbout(Shell &shell, TFBrevanteFirmWare *mainWindow)
-    : QDialog(mainWindow)
+    : LazyDialog(mainWindow)
     , m_shell(shell)
     , m_mainWindow(mainWindow)
 {
     setObjectName(QStringLiteral("FAbout"));
+    setCaption([this] { return m_shell.TextTable.named("about.title"); });
+}
 
+void TFAbout::build()
+{
     // Our own drawing of the converter.
     Image2 = fixedLabel(this, "Image2");
     Image2->setPixmap(QPixmap(QStringLiteral(":/app/converter.png")));
@@ -61,7 +65,7 @@ TFAbout::TFAbout(Shell &shell, TFBrevanteFirmWare *mainWindow)
     Label10 = fixedLabel(this, "Label10");
     Label8 = fixedLabel(this, "Label8");
     Label12 = fixedLabel(this, "Label12");
-    for (QLabel *value : {Label9, Label10, Label12})
+    for (QLabel *value : std::initializer_list<QLabel *>{Label9, Label10, Label12})
         value->setFont(bold);
 
     Label4 = fixedLabel(this, "Label4");
@@ -72,8 +76,7 @@ TFAbout::TFAbout(Shell &shell, TFBrevanteFirmWare *mainWindow)
     Label4->setAccessibleName(host);
     connect(Label4, &QLabel::linkActivated, this, [this] { openHomePage(); });
 
-    LbButton1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QString(),
-                                this);
+    LbButton1 = new QPushButton(standardIcon(this, QStyle::SP_DialogOkButton), QString(), this);
     LbButton1->setObjectName(QStringLiteral("LbButton1"));
     LbButton1->setDefault(true);
     connect(LbButton1, &QPushButton::clicked, this, &QDialog::accept);

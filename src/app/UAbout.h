@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "base/LazyDialog.h"
+
 
 class QLabel;
 class QPushButton;
@@ -10,7 +11,7 @@ struct Shell;
 // The about box: the product picture, the program's name, description, code,
 // version and document code, and the maker's web address. The code, version
 // and address are fixed; the words around them follow the language.
-class TFAbout : public QDialog
+class TFAbout : public LazyDialog
 {
     Q_OBJECT
 public:
@@ -22,19 +23,21 @@ public:
     // Opens the maker's home page (a click on the picture or the address).
     void openHomePage();
 
-    QLabel *Image2 = nullptr;
-    QLabel *Label1 = nullptr;
-    QLabel *Label2 = nullptr;
-    QLabel *Label6 = nullptr;
-    QLabel *Label9 = nullptr;
-    QLabel *Label3 = nullptr;
-    QLabel *Label10 = nullptr;
-    QLabel *Label8 = nullptr;
-    QLabel *Label12 = nullptr;
-    QLabel *Label4 = nullptr;
-    QPushButton *LbButton1 = nullptr;
+    Lazy<QLabel> Image2{this};
+    Lazy<QLabel> Label1{this};
+    Lazy<QLabel> Label2{this};
+    Lazy<QLabel> Label6{this};
+    Lazy<QLabel> Label9{this};
+    Lazy<QLabel> Label3{this};
+    Lazy<QLabel> Label10{this};
+    Lazy<QLabel> Label8{this};
+    Lazy<QLabel> Label12{this};
+    Lazy<QLabel> Label4{this};
+    Lazy<QPushButton> LbButton1{this};
 
 protected:
+    // Creates the controls, their texts and the window's size.
+    void build() override;
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -50,7 +50,7 @@ QPushButton *stepButton(QWidget *parent, const char *name, QStyle::StandardPixma
 {
     auto *b = new QPushButton(parent);
     b->setObjectName(QLatin1String(name));
-    b->setIcon(parent->style()->standardIcon(icon));
+    b->setIcon(standardIcon(parent, icon));
     b->setIconSize(QSize(24, 24));
     b->setMinimumSize(190, 40);
     return b;
@@ -60,7 +60,7 @@ QToolButton *iconButton(QWidget *parent, const char *name, QStyle::StandardPixma
 {
     auto *b = new QToolButton(parent);
     b->setObjectName(QLatin1String(name));
-    b->setIcon(parent->style()->standardIcon(icon));
+    b->setIcon(standardIcon(parent, icon));
     b->setIconSize(QSize(28, 28));
     b->setAutoRaise(true);
     return b;

@@ -41,11 +41,16 @@ QCheckBox *optionBox(QWidget *parent, const char *name)
 } // namespace
 
 TFSoftOptions::TFSoftOptions(Shell &shell, TFBrevanteFirmWare *mainWindow)
-    : QDialog(mainWindow)
+    : LazyDialog(mainWindow)
     , m_shell(shell)
     , m_mainWindow(mainWindow)
 {
     setObjectName(QStringLiteral("FSoftOptions"));
+    setCaption([this] { return m_shell.TextTable.get(300); });
+}
+
+void TFSoftOptions::build()
+{
     FormCreate();
 }
 
@@ -99,22 +104,26 @@ QWidget *TFSoftOptions::buildLanguagePage()
     slotGrid->setVerticalSpacing(8);
     slotGrid->setColumnStretch(1, 1);
     slotGrid->setColumnStretch(3, 1);
+    std::array<QLabel *, SlotsPerPage> flags{};
+    std::array<QToolButton *, SlotsPerPage> names{};
     for (int k = 0; k < SlotsPerPage; ++k) {
-        I_L[k] = new QLabel(page);
-        I_L[k]->setObjectName(QStringLiteral("I_L%1").arg(k + 1));
-        I_L[k]->setFixedSize(kFlagSize);
-        I_L[k]->setCursor(Qt::PointingHandCursor);
-        I_L[k]->installEventFilter(this);
-        L_L[k] = new QToolButton(page);
-        L_L[k]->setObjectName(QStringLiteral("L_L%1").arg(k + 1));
-        L_L[k]->setAutoRaise(true);
-        L_L[k]->setCursor(Qt::PointingHandCursor);
-        connect(L_L[k], &QToolButton::clicked, this, [this, k] { LangClick(k + 1); });
+        flags[k] = new QLabel(page);
+        flags[k]->setObjectName(QStringLiteral("I_L%1").arg(k + 1));
+        flags[k]->setFixedSize(kFlagSize);
+        flags[k]->setCursor(Qt::PointingHandCursor);
+        flags[k]->installEventFilter(this);
+        names[k] = new QToolButton(page);
+        names[k]->setObjectName(QStringLiteral("L_L%1").arg(k + 1));
+        names[k]->setAutoRaise(true);
+        names[k]->setCursor(Qt::PointingHandCursor);
+        connect(names[k], &QToolButton::clicked, this, [this, k] { LangClick(k + 1); });
         const int row = k % 3;
         const int column = (k / 3) * 2;
-        slotGrid->addWidget(I_L[k], row, column);
-        slotGrid->addWidget(L_L[k], row, column + 1, Qt::AlignLeft);
+        slotGrid->addWidget(flags[k], row, column);
+        slotGrid->addWidget(names[k], row, column + 1, Qt::AlignLeft);
     }
+    I_L = flags;
+    L_L = names;
 
     L_Page_Lang = new QLabel(page);
     L_Page_Lang->setObjectName(QStringLiteral("L_Page_Lang"));
@@ -127,7 +136,7 @@ QWidget *TFSoftOptions::buildLanguagePage()
     connect(Btn_Prev, &QPushButton::clicked, this, [this] { Btn_NextClick(Btn_Prev); });
     connect(Btn_Next, &QPushButton::clicked, this, [this] { Btn_NextClick(Btn_Next); });
     // The buttons keep their place when the other one is hidden.
-    for (QPushButton *b : {Btn_Prev, Btn_Next}) {
+    for (QPushButton *b : std::initializer_list<QPushButton *>{Btn_Prev, Btn_Next}) {
         QSizePolicy policy = b->sizePolicy();
         policy.setRetainSizeWhenHidden(true);
         b->setSizePolicy(policy);
@@ -168,7 +177,7 @@ QWidget *TFSoftOptions::buildConnectionPage()
     policy.setRetainSizeWhenHidden(true);
     LL_Check_Update->setSizePolicy(policy);
 
-    for (QCheckBox *b : {CB_En_Con, CB_Update})
+    for (QCheckBox *b : std::initializer_list<QCheckBox *>{CB_En_Con, CB_Update})
         connect(b, &QCheckBox::toggled, this, [this] { Update_CheckBox(); });
     connect(Btn_Check_Update, &QPushButton::clicked, this, [this] { Btn_Check_UpdateClick(); });
     connect(LL_Check_Update, &QLabel::linkActivated, this,
@@ -193,7 +202,8 @@ QWidget *TFSoftOptions::buildSettingsPage()
     page->setObjectName(QStringLiteral("TS_Soft_Settings"));
     CB_Soft_Set_Jump_Table = optionBox(page, "CB_Soft_Set_Jump_Table");
     CB_DoubleClick_Auto_Size = optionBox(page, "CB_DoubleClick_Auto_Size");
-    for (QCheckBox *b : {CB_Soft_Set_Jump_Table, CB_DoubleClick_Auto_Size})
+    for (QCheckBox *b :
+         std::initializer_list<QCheckBox *>{CB_Soft_Set_Jump_Table, CB_DoubleClick_Auto_Size})
         connect(b, &QCheckBox::toggled, this, [this] { Update_CheckBox(); });
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(CB_Soft_Set_Jump_Table);

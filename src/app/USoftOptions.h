@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "base/LazyDialog.h"
+
 #include <QStringList>
 
 #include <array>
@@ -18,7 +19,7 @@ struct Shell;
 // LanguageDir, six to a page, each with its flag), the update check with a
 // manual check, and the two grid behaviours. A language picked here is shown
 // at once in every window; OK makes it and the options the remembered ones.
-class TFSoftOptions : public QDialog
+class TFSoftOptions : public LazyDialog
 {
     Q_OBJECT
 public:
@@ -48,30 +49,32 @@ public:
     int Show_Page = 1;
     QString Language_In_Use;
 
-    QLabel *L_SW_Code = nullptr;
-    QLabel *L_SW_Desc = nullptr;
-    QTabWidget *PC_Options = nullptr;
-    QWidget *TS_Language = nullptr;
-    QLabel *L_Sel_Lang = nullptr;
+    Lazy<QLabel> L_SW_Code{this};
+    Lazy<QLabel> L_SW_Desc{this};
+    Lazy<QTabWidget> PC_Options{this};
+    Lazy<QWidget> TS_Language{this};
+    Lazy<QLabel> L_Sel_Lang{this};
     // Slot k (0-based here) shows the flag I_L[k] and the name L_L[k]; the
     // name is a flat button so a keyboard user can pick the language too.
-    std::array<QLabel *, SlotsPerPage> I_L{};
-    std::array<QToolButton *, SlotsPerPage> L_L{};
-    QLabel *L_Page_Lang = nullptr;
-    QPushButton *Btn_Prev = nullptr;
-    QPushButton *Btn_Next = nullptr;
-    QWidget *TS_Con_Options = nullptr;
-    QCheckBox *CB_En_Con = nullptr;
-    QCheckBox *CB_Update = nullptr;
-    QPushButton *Btn_Check_Update = nullptr;
-    QLabel *LL_Check_Update = nullptr;
-    QWidget *TS_Soft_Settings = nullptr;
-    QCheckBox *CB_Soft_Set_Jump_Table = nullptr;
-    QCheckBox *CB_DoubleClick_Auto_Size = nullptr;
-    QPushButton *Btn_OK = nullptr;
-    QPushButton *Btn_Cancel = nullptr;
+    LazyArray<QLabel, SlotsPerPage> I_L{this};
+    LazyArray<QToolButton, SlotsPerPage> L_L{this};
+    Lazy<QLabel> L_Page_Lang{this};
+    Lazy<QPushButton> Btn_Prev{this};
+    Lazy<QPushButton> Btn_Next{this};
+    Lazy<QWidget> TS_Con_Options{this};
+    Lazy<QCheckBox> CB_En_Con{this};
+    Lazy<QCheckBox> CB_Update{this};
+    Lazy<QPushButton> Btn_Check_Update{this};
+    Lazy<QLabel> LL_Check_Update{this};
+    Lazy<QWidget> TS_Soft_Settings{this};
+    Lazy<QCheckBox> CB_Soft_Set_Jump_Table{this};
+    Lazy<QCheckBox> CB_DoubleClick_Auto_Size{this};
+    Lazy<QPushButton> Btn_OK{this};
+    Lazy<QPushButton> Btn_Cancel{this};
 
 protected:
+    // Creates the controls, their texts and the window's size.
+    void build() override;
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

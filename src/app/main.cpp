@@ -5,7 +5,29 @@
 #include "base/ProgramLauncher.h"
 #include "shell/Shell.h"
 
+#include <QEvent>
+#include <QTimer>
+
 #include <cstdio>
+
+namespace {
+
+// For start-up measurements (bench/startup, with BREVANT_QUIT_AFTER_START
+// set): leaves the event loop once the main window has painted itself,
+// without closing the windows (closing writes the settings, which is no part
+// of the start).
+class QuitAfterPaint : public QObject
+{
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -25,6 +47,9 @@ int main(int argc, char *argv[])
     // box) ends the program with one line on stderr.
     try {
         Dialogs dialogs(shell, QCoreApplication::applicationDirPath());
+        QuitAfterPaint quitAfterPaint;
+        if (qEnvironmentVariableIsSet("BREVANT_QUIT_AFTER_START"))
+            dialogs.FBrevanteFirmWare.installEventFilter(&quitAfterPaint);
         dialogs.FBrevanteFirmWare.show();
         return app.exec();
     } catch (...) {

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QFont>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
@@ -12,6 +13,21 @@
 #include <QWidget>
 
 #include <algorithm>
+
+QIcon standardIcon(const QWidget *widget, QStyle::StandardPixmap kind)
+{
+    // Keyed by style as well: a window may have a style of its own. The
+    // program keeps its styles for its whole run.
+    static QHash<QPair<const QStyle *, int>, QIcon> made;
+    const QStyle *style = widget->style();
+    const QPair<const QStyle *, int> key(style, int(kind));
+    const auto found = made.constFind(key);
+    if (found != made.constEnd())
+        return found.value();
+    const QIcon icon = style->standardIcon(kind);
+    made.insert(key, icon);
+    return icon;
+}
 
 TitleLabels createTitleLabels(QWidget *parent, qreal codeScale)
 {
@@ -50,8 +66,8 @@ TitlePanel createTitlePanel(QWidget *parent, const QMargins &margins)
 OkCancelButtons createOkCancelButtons(QDialog *dialog, EnterKey enter)
 {
     OkCancelButtons buttons;
-    QStyle *style = dialog->style();
-    buttons.ok = new QPushButton(style->standardIcon(QStyle::SP_DialogOkButton), QString(), dialog);
+    buttons.ok =
+        new QPushButton(standardIcon(dialog, QStyle::SP_DialogOkButton), QString(), dialog);
     buttons.ok->setObjectName(QStringLiteral("Btn_OK"));
     if (enter == EnterKey::PressesOk) {
         buttons.ok->setDefault(true);
@@ -60,7 +76,7 @@ OkCancelButtons createOkCancelButtons(QDialog *dialog, EnterKey enter)
         buttons.ok->setAutoDefault(false);
     }
     buttons.cancel =
-        new QPushButton(style->standardIcon(QStyle::SP_DialogCancelButton), QString(), dialog);
+        new QPushButton(standardIcon(dialog, QStyle::SP_DialogCancelButton), QString(), dialog);
     buttons.cancel->setObjectName(QStringLiteral("Btn_Cancel"));
     buttons.cancel->setAutoDefault(false);
     QObject::connect(buttons.cancel, &QPushButton::clicked, dialog, &QDialog::reject);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QIcon>
+#include <QStyle>
 #include <QtGlobal>
 
 class QDialog;
@@ -10,6 +12,11 @@ class QPushButton;
 class QWidget;
 
 // The look shared by the main window and the dialogs.
+
+// The style's standard icon of a kind, made once for the program and shared
+// by every control that shows it: its pictures are decoded once, when a
+// control first paints it, whatever the number of windows that show it.
+QIcon standardIcon(const QWidget *widget, QStyle::StandardPixmap kind);
 
 // The heading every window shows at its top: the program code in large grey
 // bold letters (L_SW_Code) above a bold description (L_SW_Desc). Both labels

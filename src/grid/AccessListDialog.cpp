@@ -40,7 +40,7 @@ QPushButton *button(QWidget *parent, const char *name,
 {
     auto *b = icon == QStyle::SP_CustomBase
                   ? new QPushButton(parent)
-                  : new QPushButton(parent->style()->standardIcon(icon), QString(), parent);
+                  : new QPushButton(standardIcon(parent, icon), QString(), parent);
     b->setObjectName(QLatin1String(name));
     // Enter belongs to the grids (it commits an edit or moves the current
     // cell); it never presses a button of this dialog.
@@ -53,16 +53,22 @@ QPushButton *button(QWidget *parent, const char *name,
 
 AccessListDialog::AccessListDialog(Shell &shell, AccessList readList, AccessList writeList,
                                    const Names &names, const Texts &texts, QWidget *parent)
-    : QDialog(parent)
+    : LazyDialog(parent)
     , m_shell(shell)
     , m_readList(readList)
     , m_writeList(writeList)
+    , m_names(names)
     , m_texts(texts)
 {
     setObjectName(QLatin1String(names.form));
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-    setSizeGripEnabled(true);
+    setCaption([this] { return m_shell.TextTable.get(m_texts.caption); });
+}
 
+void AccessListDialog::build()
+{
+    setSizeGripEnabled(true);
+    const Names &names = m_names;
     const TitlePanel title = createTitlePanel(this, QMargins(0, 0, 0, 0));
     P_Title = title.panel;
     L_SW_Code = title.labels.code;
@@ -71,24 +77,25 @@ AccessListDialog::AccessListDialog(Shell &shell, AccessList readList, AccessList
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     const auto page = [this](const char *pageName, const char *gridName, AccessList list,
-                             QWidget *&pageOut, GridView *&gridOut) {
-        pageOut = new QWidget(PageControl1);
-        pageOut->setObjectName(QLatin1String(pageName));
-        gridOut = new GridView(makeAccessGrid(list, m_shell.TextTable), m_shell, pageOut);
-        gridOut->setObjectName(QLatin1String(gridName));
-        auto *layout = new QVBoxLayout(pageOut);
+                             Lazy<QWidget> &pageOut, Lazy<GridView> &gridOut) {
+        auto *pageWidget = new QWidget(PageControl1);
+        pageWidget->setObjectName(QLatin1String(pageName));
+        auto *grid = new GridView(makeAccessGrid(list, m_shell.TextTable), m_shell, pageWidget);
+        grid->setObjectName(QLatin1String(gridName));
+        auto *layout = new QVBoxLayout(pageWidget);
         layout->setContentsMargins(2, 2, 2, 2);
-        layout->addWidget(gridOut);
-        PageControl1->addTab(pageOut, QString());
-        GridView *grid = gridOut;
+        layout->addWidget(grid);
+        PageControl1->addTab(pageWidget, QString());
         connect(grid, &GridView::cellClicked, this,
                 [this, grid](int row, int column) { ClickCell(grid, row, column); });
+        pageOut = pageWidget;
+        gridOut = grid;
     };
-    page(names.readPage, names.readGrid, readList, m_readPage, m_readGrid);
-    page(names.writePage, names.writeGrid, writeList, m_writePage, m_writeGrid);
+    page(names.readPage, names.readGrid, m_readList, m_readPage, m_readGrid);
+    page(names.writePage, names.writeGrid, m_writeList, m_writePage, m_writeGrid);
     m_openedRead = m_readGrid->table();
     m_openedWrite = m_writeGrid->table();
-    for (GridView *grid : {m_readGrid, m_writeGrid}) {
+    for (GridView *grid : std::initializer_list<GridView *>{m_readGrid, m_writeGrid}) {
         GridModel *model = grid->gridModel();
         connect(model, &QAbstractItemModel::dataChanged, this, &AccessListDialog::listsChanged);
         connect(model, &QAbstractItemModel::modelReset, this, &AccessListDialog::listsChanged);
@@ -109,7 +116,9 @@ AccessListDialog::AccessListDialog(Shell &shell, AccessList readList, AccessList
     Btn_Cancel = button(P_Button, "Btn_Cancel", QStyle::SP_DialogCancelButton);
     auto *buttons = new QHBoxLayout(P_Button);
     buttons->setContentsMargins(0, 0, 0, 0);
-    for (QPushButton *b : {Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow})
+    const std::initializer_list<QPushButton *> rowButtons = {Btn_DelRow, Btn_InsRow, Btn_CopyRow,
+                                                             Btn_PasteRow};
+    for (QPushButton *b : rowButtons)
         buttons->addWidget(b);
     buttons->addSpacing(12);
     buttons->addWidget(Btn_ExportCsv);
@@ -296,7 +305,7 @@ void AccessListDialog::applyTexts(const QStringList &readHints, const QStringLis
 
 void AccessListDialog::showLists(const GridTable &read, const GridTable &write)
 {
-    for (GridView *grid : {m_readGrid, m_writeGrid}) {
+    for (GridView *grid : std::initializer_list<GridView *>{m_readGrid, m_writeGrid}) {
         grid->gridModel()->setTable(grid == m_readGrid ? read : write);
         grid->setCurrentCell(1, 1);
         grid->fitColumns();
@@ -333,7 +342,9 @@ void AccessListDialog::addViewPage(QWidget *page)
     connect(PageControl1, &QTabWidget::currentChanged, page, [this] {
         const QWidget *current = PageControl1->currentWidget();
         const bool onGrid = current == m_readPage || current == m_writePage;
-        for (QPushButton *b : {Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow})
+        const std::initializer_list<QPushButton *> rowButtons = {Btn_DelRow, Btn_InsRow,
+                                                                 Btn_CopyRow, Btn_PasteRow};
+        for (QPushButton *b : rowButtons)
             b->setEnabled(onGrid);
     });
 }

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "base/LazyDialog.h"
 #include "grid/AccessListSchema.h"
 #include "grid/GridTable.h"
 #include "grid/FindBar.h"
 
-#include <QDialog>
 #include <QStringList>
 
 #include <functional>
@@ -28,7 +28,7 @@ struct Shell;
 // edit actions and their undo history (GridEditActions) and the find bar
 // (FindBar) are parts of their own that this frame holds and connects. Each
 // editor supplies its lists, texts, document and checks.
-class AccessListDialog : public QDialog
+class AccessListDialog : public LazyDialog
 {
     Q_OBJECT
 public:
@@ -140,28 +140,28 @@ signals:
     void listsChanged();
 
 public:
-    QWidget *P_Title = nullptr;
-    QLabel *L_SW_Code = nullptr;
-    QLabel *L_SW_Desc = nullptr;
-    QWidget *P_Button = nullptr;
-    QPushButton *Btn_OK = nullptr;
-    QPushButton *Btn_Cancel = nullptr;
-    QPushButton *Btn_DelRow = nullptr;
-    QPushButton *Btn_InsRow = nullptr;
-    QPushButton *Btn_CopyRow = nullptr;
-    QPushButton *Btn_PasteRow = nullptr;
-    QPushButton *Btn_ExportCsv = nullptr;
-    QPushButton *Btn_ImportCsv = nullptr;
-    QPushButton *Btn_AssignPositions = nullptr;
-    QTabWidget *PageControl1 = nullptr;
+    Lazy<QWidget> P_Title{this};
+    Lazy<QLabel> L_SW_Code{this};
+    Lazy<QLabel> L_SW_Desc{this};
+    Lazy<QWidget> P_Button{this};
+    Lazy<QPushButton> Btn_OK{this};
+    Lazy<QPushButton> Btn_Cancel{this};
+    Lazy<QPushButton> Btn_DelRow{this};
+    Lazy<QPushButton> Btn_InsRow{this};
+    Lazy<QPushButton> Btn_CopyRow{this};
+    Lazy<QPushButton> Btn_PasteRow{this};
+    Lazy<QPushButton> Btn_ExportCsv{this};
+    Lazy<QPushButton> Btn_ImportCsv{this};
+    Lazy<QPushButton> Btn_AssignPositions{this};
+    Lazy<QTabWidget> PageControl1{this};
     // The find bar and its controls.
-    FindBar *P_Find = nullptr;
-    QLabel *L_Find = nullptr;
-    QLineEdit *E_Find = nullptr;
-    QToolButton *Btn_FindPrevious = nullptr;
-    QToolButton *Btn_FindNext = nullptr;
-    QToolButton *Btn_FindClose = nullptr;
-    QLabel *L_FindResult = nullptr;
+    Lazy<FindBar> P_Find{this};
+    Lazy<QLabel> L_Find{this};
+    Lazy<QLineEdit> E_Find{this};
+    Lazy<QToolButton> Btn_FindPrevious{this};
+    Lazy<QToolButton> Btn_FindNext{this};
+    Lazy<QToolButton> Btn_FindClose{this};
+    Lazy<QLabel> L_FindResult{this};
 
     // Whether the shared row clipboard was last filled from the read or the
     // write grid of this dialog.
@@ -169,6 +169,9 @@ public:
     bool Do_Copy_In_Write = false;
 
 protected:
+    // The title, the two grid pages, the buttons, the edit actions and the
+    // find bar, at the window's first size; an editor adds its texts.
+    void build() override;
     // Texts of the caption, title, buttons, pages, headers and hints (the
     // header hints of columns 1.. of each grid), then the window's size.
     void applyTexts(const QStringList &readHints, const QStringList &writeHints);
@@ -206,10 +209,11 @@ private:
     // Both lists as the dialog opened them.
     GridTable m_openedRead;
     GridTable m_openedWrite;
+    Names m_names;
     Texts m_texts;
-    QWidget *m_readPage = nullptr;
-    QWidget *m_writePage = nullptr;
-    GridView *m_readGrid = nullptr;
-    GridView *m_writeGrid = nullptr;
-    GridEditActions *m_editActions = nullptr;
+    Lazy<QWidget> m_readPage{this};
+    Lazy<QWidget> m_writePage{this};
+    Lazy<GridView> m_readGrid{this};
+    Lazy<GridView> m_writeGrid{this};
+    Lazy<GridEditActions> m_editActions{this};
 };

@@ -7,9 +7,8 @@
 #include "grid/GridTable.h"
 #include "lang/TextTable.h"
 
-#include <QDomDocument>
-#include <QDomElement>
 #include <QFileInfo>
+#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 namespace {
@@ -33,33 +32,130 @@ int columnOf(AccessList list, const char *attribute)
     return accessSchema(list).columnOf(QString::fromLatin1(attribute));
 }
 
-AccessListRows readList(const QDomNode &root, AccessList list)
+// The values of a list's columns for absent attributes, as texts, made once
+// per read rather than once per cell.
+QStringList absentCells(const AccessListSchema &s)
 {
-    const AccessListSchema &s = accessSchema(list);
-    AccessListRows rows(list);
-    const QDomElement element = root.firstChildElement(s.elementName());
-    if (element.isNull()) {
-        rows.setFound(false);
-        return rows;
-    }
-    for (QDomElement e = element.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-        if (e.tagName() != kRow) {
-            rows.addStray({e.tagName(), e.lineNumber()});
+    QStringList cells(s.columnCount);
+    for (int c = 1; c < s.columnCount; ++c)
+        cells[c] = QLatin1String(s.column(c).absent);
+    return cells;
+}
+
+// A `row` element as a record: each attribute of the schema as the file holds
+// it, the others absent. The attributes of a row usually come in column
+// order, so the column after the previous one is tried first. A value equal
+// to the one the previous row held in its column shares that text (most
+// columns repeat from row to row), which spares a copy per cell.
+AccessRecord readRecord(const QXmlStreamReader &xml, const AccessListSchema &s,
+                        const QStringList &absent, QStringList &previous)
+{
+    AccessRecord record(s.columnCount);
+    record.line = int(xml.lineNumber());
+    quint32 present = 0;
+    int next = 1;
+    for (const QXmlStreamAttribute &a : xml.attributes()) {
+        const QStringView name = a.qualifiedName();
+        const int c = next < s.columnCount && name == QLatin1String(s.column(next).attribute)
+            ? next
+            : s.columnOf(name);
+        if (c < 1)
             continue;
-        }
-        AccessRecord record(s.columnCount);
-        record.line = e.lineNumber();
-        for (int c = 1; c < s.columnCount; ++c) {
-            const QString name = s.attribute(c);
-            const QDomAttr a = e.attributeNode(name);
-            if (!a.isNull())
-                record.set(c, a.value());
-            else
-                record.set(c, QLatin1String(s.column(c).absent), false);
-        }
-        rows.append(record);
+        const QStringView value = a.value();
+        if (value != previous.at(c) || value.isNull() != previous.at(c).isNull())
+            previous[c] = value.toString();
+        record.set(c, previous.at(c));
+        present |= 1u << c;
+        next = c + 1;
     }
-    return rows;
+    for (int c = 1; c < s.columnCount; ++c)
+        if (!(present & (1u << c)))
+            record.set(c, absent.at(c), false);
+    return record;
+}
+
+// Reads both lists of a document in one pass of the streaming reader, which
+// sees the bytes exactly as the DOM parser does (it parses with this reader,
+// without namespace processing), so a document reads as the DOM would give
+// it: the document's first node is the root (an XML declaration or a comment
+// before the root is a node of its own, and then neither list is found);
+// each list is the root's first child element of that name; every child
+// element of a list is a row or, under another name, a stray. Returns false
+// when the bytes are not well-formed, or (with limitDepth) when elements nest
+// deeper than kMaxXmlDepth: the caller then lets the DOM parser give the
+// error it always gave.
+bool streamLists(const QByteArray &bytes, AccessDocument &doc, bool limitDepth)
+{
+    AccessListRows *lists[2] = {&doc.read, &doc.write};
+    const AccessListSchema *schemas[2] = {&doc.read.schema(), &doc.write.schema()};
+    const QString names[2] = {schemas[0]->elementName(), schemas[1]->elementName()};
+    const QStringList absent[2] = {absentCells(*schemas[0]), absentCells(*schemas[1])};
+    QStringList previous[2] = {QStringList(schemas[0]->columnCount),
+                               QStringList(schemas[1]->columnCount)};
+    for (AccessListRows *rows : lists)
+        rows->setFound(false);
+
+    QXmlStreamReader xml(bytes);
+    xml.setNamespaceProcessing(false);
+    bool nodeBeforeRoot = false;
+    bool rootIsFirstNode = false;
+    // The DOM parser takes a document type declaration only once and only in
+    // the prolog (before anything but the declaration, comments and
+    // processing instructions); elsewhere it refuses the document.
+    bool prologEnded = false;
+    bool typeDeclared = false;
+    int depth = 0;
+    int open = -1; // the list whose element is open, at depth 2
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartDocument:
+            // The DOM keeps an XML declaration as a processing instruction.
+            if (!xml.documentVersion().isEmpty())
+                nodeBeforeRoot = true;
+            break;
+        case QXmlStreamReader::DTD:
+            if (prologEnded || typeDeclared)
+                return false;
+            typeDeclared = true;
+            break;
+        case QXmlStreamReader::Comment:
+        case QXmlStreamReader::ProcessingInstruction:
+            nodeBeforeRoot = true;
+            break;
+        case QXmlStreamReader::StartElement:
+            prologEnded = true;
+            if (++depth > kMaxXmlDepth && limitDepth)
+                return false;
+            if (depth == 1) {
+                rootIsFirstNode = !nodeBeforeRoot;
+            } else if (depth == 2 && rootIsFirstNode) {
+                const QStringView name = xml.qualifiedName();
+                for (int i = 0; i < 2; ++i) {
+                    if (!lists[i]->found() && name == names[i]) {
+                        lists[i]->setFound(true);
+                        open = i;
+                    }
+                }
+            } else if (depth == 3 && open >= 0) {
+                if (xml.qualifiedName() == kRow)
+                    lists[open]->append(readRecord(xml, *schemas[open], absent[open],
+                                                        previous[open]));
+                else
+                    lists[open]->addStray(
+                        {xml.qualifiedName().toString(), int(xml.lineNumber())});
+            }
+            break;
+        case QXmlStreamReader::EndElement:
+            if (depth == 2)
+                open = -1;
+            --depth;
+            break;
+        default:
+            prologEnded = true;
+            break;
+        }
+    }
+    return !xml.hasError();
 }
 
 void requireEditableList(const QString &path, const AccessListRows &rows, Strays strays)
@@ -95,14 +191,19 @@ void requireEditableList(const QString &path, const AccessListRows &rows, Strays
     }
 }
 
+// The k-th record into grid row k (with its row number), every row after the
+// records back to its opening state.
 void fillGrid(const AccessListRows &rows, GridTable &grid)
 {
     const AccessListSchema &s = rows.schema();
-    for (int i = 0; i < rows.records().size(); ++i) {
+    const int count = int(rows.records().size());
+    for (int i = 0; i < count; ++i) {
         const AccessRecord &r = rows.record(i);
+        grid.setCell(i + 1, 0, QString::number(i + 1));
         for (int c = 1; c < s.columnCount; ++c)
             grid.setCell(i + 1, c, r.cell(c));
     }
+    resetAccessRows(grid, count + 1);
 }
 
 void writeList(QXmlStreamWriter &xml, AccessList list, const GridTable &grid, const QString &path)
@@ -318,13 +419,20 @@ AccessDocument readAccessDocument(const QString &path, AccessDocumentKind kind)
     doc.write = AccessListRows(form.writeList);
     if (path.isEmpty() || !QFileInfo::exists(path))
         return doc;
-    const QDomDocument dom = parseXmlDocument(path, readWholeFile(path));
-    // The document's first node is the root, whatever its name.
-    const QDomNode root = dom.firstChild();
+    const QByteArray bytes = readWholeFile(path);
     doc.exists = true;
-    doc.read = readList(root, form.readList);
-    doc.write = readList(root, form.writeList);
-    return doc;
+    AccessDocument streamed = doc;
+    if (streamLists(bytes, streamed, true))
+        return streamed;
+    // Not well-formed, or nested too deep: the DOM parser's check gives the
+    // error, with its text, line and column. A document the depth check of the
+    // streaming pass refuses but that check takes (it stops at the first
+    // namespace fault) is read without the depth limit, as before.
+    parseXmlDocument(path, bytes);
+    streamed = doc;
+    if (streamLists(bytes, streamed, false))
+        return streamed;
+    throw BrevantError(QStringLiteral("%1: not a well-formed XML document").arg(displayPath(path)));
 }
 
 void requireEditable(const AccessDocument &doc, Strays strays)
@@ -344,8 +452,6 @@ void readAccessGrids(const QString &path, AccessDocumentKind kind, GridTable &re
     // exactly as they were.
     GridTable newRead = readGrid;
     GridTable newWrite = writeGrid;
-    resetAccessRows(newRead);
-    resetAccessRows(newWrite);
     fillGrid(doc.read, newRead);
     fillGrid(doc.write, newWrite);
     readGrid = newRead;

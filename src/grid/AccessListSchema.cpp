@@ -4,6 +4,7 @@
 #include "grid/AccessValues.h"
 #include "lang/TextTable.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -256,9 +257,9 @@ GridTable makeAccessGrid(AccessList list, const TextTable &texts)
     return grid;
 }
 
-void resetAccessRows(GridTable &grid)
+void resetAccessRows(GridTable &grid, int firstRow)
 {
-    for (int r = 1; r < grid.rowCount(); ++r) {
+    for (int r = std::max(firstRow, 1); r < grid.rowCount(); ++r) {
         grid.setCell(r, 0, QString::number(r));
         grid.setCell(r, 1, QStringLiteral("Y"));
         for (int c = 2; c < grid.columnCount(); ++c)

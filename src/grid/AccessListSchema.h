@@ -166,7 +166,8 @@ GridTable makeAccessGrid(AccessList list, const TextTable &texts);
 
 // The opening state of the data rows: column 0 holds the row number, Enable
 // "Y", every other cell empty. The header row and the column kinds are kept.
-void resetAccessRows(GridTable &grid);
+// Rows before firstRow are left as they are.
+void resetAccessRows(GridTable &grid, int firstRow = 1);
 
 // Writes the header texts into row 0 (again after a language change).
 void setAccessGridHeaders(GridTable &grid, AccessList list, const TextTable &texts);

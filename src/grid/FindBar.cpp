@@ -1,5 +1,6 @@
 #include "grid/FindBar.h"
 
+#include "base/DialogStyle.h"
 #include "lang/TextTable.h"
 
 #include <QHBoxLayout>
@@ -26,7 +27,7 @@ FindBar::FindBar(const TextTable &texts, Search search, QWidget *parent)
     const auto toolButton = [this](const char *name, QStyle::StandardPixmap icon) {
         auto *b = new QToolButton(this);
         b->setObjectName(QLatin1String(name));
-        b->setIcon(style()->standardIcon(icon));
+        b->setIcon(standardIcon(this, icon));
         b->setAutoRaise(true);
         return b;
     };

@@ -15,6 +15,7 @@
 #include <climits>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -22,6 +23,8 @@ constexpr int kEnterKey = 13;
 // Rows whose texts take part in a column's width; the rest of a full list
 // scrolls by and can be fitted with a double-click on the header.
 constexpr int kMeasuredRows = 32;
+// The most measured text widths a grid keeps.
+constexpr qsizetype kMaxKnownWidths = 4096;
 // Items of one drop-down list measured for its column's width.
 constexpr int kMeasuredItems = 16;
 // Narrowest text column, in average characters.
@@ -30,7 +33,7 @@ constexpr int kMinTextChars = 6;
 // The width of the widest item of a list. Only the items with the most
 // characters are measured, at most kMeasuredItems of them: a Position list
 // has 1500 numbers, and measuring each text costs more than the grid does.
-int widestItem(const QFontMetrics &font, const QStringList &items)
+int widestItem(const QStringList &items, const std::function<int(const QString &)> &width)
 {
     qsizetype longest = 0;
     for (const QString &item : items)
@@ -40,7 +43,7 @@ int widestItem(const QFontMetrics &font, const QStringList &items)
     for (const QString &item : items) {
         if (item.size() != longest)
             continue;
-        widest = std::max(widest, font.horizontalAdvance(item));
+        widest = std::max(widest, width(item));
         if (++measured == kMeasuredItems)
             break;
     }
@@ -216,7 +219,7 @@ void GridView::fitColumns()
 
     for (int c = 1; c < t.columnCount(); ++c) {
         const GridTable::Column &column = t.column(c);
-        const int header = headerFont.horizontalAdvance(t.cell(0, c)) + headerPadding;
+        const int header = textWidth(m_headerTextWidths, headerFont, t.cell(0, c)) + headerPadding;
         int content = 0;
         switch (column.kind) {
         case GridTable::Kind::CheckBox:
@@ -229,14 +232,22 @@ void GridView::fitColumns()
             break;
         case GridTable::Kind::FixedList:
         case GridTable::Kind::EditableList:
-            content = widestItem(cellFont, column.items) + arrow + cellPadding;
+            content = widestItem(column.items,
+                                 [&](const QString &item) {
+                                     return textWidth(m_cellTextWidths, cellFont, item);
+                                 })
+                + arrow + cellPadding;
             break;
         }
         if (column.kind != GridTable::Kind::CheckBox) {
+            QString above;
             for (int r = 1; r < rows; ++r) {
                 const QString text = t.cell(r, c);
-                if (!text.isEmpty())
-                    content = std::max(content, cellFont.horizontalAdvance(text) + cellPadding);
+                // A text like the one above has its width.
+                if (!text.isEmpty() && text != above)
+                    content = std::max(content,
+                                       textWidth(m_cellTextWidths, cellFont, text) + cellPadding);
+                above = text;
             }
         }
         setColumnWidth(c, std::max(header, content));
@@ -251,6 +262,31 @@ void GridView::fitColumns()
         }
         setColumnWidth(c, std::max(header, content));
     }
+}
+
+int GridView::textWidth(QHash<QString, int> &known, const QFontMetrics &font,
+                        const QString &text)
+{
+    // Opening a list measures the same texts again and again (the headers,
+    // the drop-down items, the values of the first rows).
+    const auto found = known.constFind(text);
+    if (found != known.constEnd())
+        return found.value();
+    const int width = font.horizontalAdvance(text);
+    // Bounded: a long session of edits does not keep every text it measured.
+    if (known.size() >= kMaxKnownWidths)
+        known.clear();
+    known.insert(text, width);
+    return width;
+}
+
+void GridView::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        m_cellTextWidths.clear();
+        m_headerTextWidths.clear();
+    }
+    QTableView::changeEvent(event);
 }
 
 void GridView::commitEditor()

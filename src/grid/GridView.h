@@ -4,6 +4,7 @@
 #include "grid/GridModel.h"
 #include "grid/GridTable.h"
 
+#include <QHash>
 #include <QTableView>
 
 class GridDelegate;
@@ -16,6 +17,8 @@ struct Shell;
 // (cellClicked). Tab leaves the grid, the arrow keys move
 // between cells, typing or F2 or a double-click edits a cell. Enter follows
 // Grid_Enter_Key and a double-click on a column header Grid_Double_Click.
+class QFontMetrics;
+
 class GridView : public QTableView
 {
     Q_OBJECT
@@ -65,9 +68,18 @@ signals:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    // A new font or style forgets the measured text widths.
+    void changeEvent(QEvent *event) override;
 
 private:
+    // The width of a text in font, measured once per text and kept in known
+    // (the widths in the cell font, or in the header font).
+    static int textWidth(QHash<QString, int> &known, const QFontMetrics &font,
+                         const QString &text);
+
     const Shell &m_shell;
+    QHash<QString, int> m_cellTextWidths;
+    QHash<QString, int> m_headerTextWidths;
     GridModel *m_model = nullptr;
     GridDelegate *m_delegate = nullptr;
 };

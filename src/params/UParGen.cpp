@@ -80,13 +80,23 @@ void showRow(QWidget *label, QWidget *control, bool visible)
 } // namespace
 
 TFParGen::TFParGen(Shell &shell, QWidget *parent)
-    : QDialog(parent)
+    : LazyDialog(parent)
     , m_shell(shell)
 {
     setObjectName(QStringLiteral("FParGen"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    setCaption([this] { return m_shell.TextTable.get(400); });
+}
+
+void TFParGen::build()
+{
     FormCreate();
+}
+
+std::array<CollapsiblePanel *, 3> TFParGen::panels() const
+{
+    return {CP_Ethernet_Connection, CP_S7_Protocol, CP_SNMP_Agent};
 }
 
 void TFParGen::FormCreate()
@@ -134,7 +144,7 @@ void TFParGen::buildFrame()
     CP_SNMP_Agent = new CollapsiblePanel(content);
     CP_SNMP_Agent->setObjectName(QStringLiteral("CP_SNMP_Agent"));
     buildSnmpAgent();
-    for (CollapsiblePanel *panel : {CP_Ethernet_Connection, CP_S7_Protocol, CP_SNMP_Agent}) {
+    for (CollapsiblePanel *panel : panels()) {
         panel->header()->setObjectName(panel->objectName() + QStringLiteral("_Header"));
         panel->setVisible(false);
         stack->addWidget(panel);
@@ -263,8 +273,9 @@ void TFParGen::buildSnmpAgent()
         grid->addWidget(lead, row, 0);
         grid->addWidget(control, row++, kFieldColumn, 1, span);
     };
-    const auto textRow = [&](QLabel *&lead, const char *leadName, int caption, QLineEdit *&field,
-                             const char *fieldName, ParGenKey key, int hint) {
+    const auto textRow = [&](Lazy<QLabel> &lead, const char *leadName, int caption,
+                             Lazy<QLineEdit> &field, const char *fieldName, ParGenKey key,
+                             int hint) {
         lead = label(body, leadName, caption);
         field = edit(body, fieldName, key, hint);
         addRow(lead, field, kFieldSpan);
@@ -272,9 +283,10 @@ void TFParGen::buildSnmpAgent()
     // A key: its edit and, right of it, the box that shows it, sharing the
     // width of a text edit; the row is shown or hidden as one (its name is
     // the edit's with "_Row").
-    const auto keyRow = [&](QLabel *&lead, const char *leadName, int caption, QLineEdit *&field,
-                            const char *fieldName, ParGenKey key, int hint, QCheckBox *&toggle,
-                            const char *toggleName, const char *toggleHint) {
+    const auto keyRow = [&](Lazy<QLabel> &lead, const char *leadName, int caption,
+                            Lazy<QLineEdit> &field, const char *fieldName, ParGenKey key, int hint,
+                            Lazy<QCheckBox> &toggle, const char *toggleName,
+                            const char *toggleHint) {
         lead = label(body, leadName, caption);
         auto *line = new QWidget(body);
         line->setObjectName(QLatin1String(fieldName) + QStringLiteral("_Row"));
@@ -289,8 +301,9 @@ void TFParGen::buildSnmpAgent()
         grid->addWidget(lead, row, 0);
         grid->addWidget(line, row++, kFieldColumn, 1, kFieldSpan);
     };
-    const auto listRow = [&](QLabel *&lead, const char *leadName, int caption, QComboBox *&field,
-                             const char *fieldName, ParGenKey key, int hint) {
+    const auto listRow = [&](Lazy<QLabel> &lead, const char *leadName, int caption,
+                             Lazy<QComboBox> &field, const char *fieldName, ParGenKey key,
+                             int hint) {
         lead = label(body, leadName, caption);
         field = list(body, fieldName, key, hint);
         addRow(lead, field, kFieldSpan - 1);
@@ -313,7 +326,9 @@ void TFParGen::buildSnmpAgent()
     auto *versions = new QHBoxLayout;
     versions->setSpacing(16);
     int number = 1;
-    for (QCheckBox *box : {CB_SNMP_Agent_Version1, CB_SNMP_Agent_Version2, CB_SNMP_Agent_Version3}) {
+    const std::initializer_list<QCheckBox *> versionBoxes = {
+        CB_SNMP_Agent_Version1, CB_SNMP_Agent_Version2, CB_SNMP_Agent_Version3};
+    for (QCheckBox *box : versionBoxes) {
         // The version numbers are not translated; the hint names the box.
         box->setText(QString::number(number++));
         versions->addWidget(box);
@@ -441,17 +456,19 @@ void TFParGen::addAddressRow(QGridLayout *grid, int row, QWidget *lead, AddressE
 
 void TFParGen::Order_TAB_Panels()
 {
+    ensureBuilt();
     // The captions keep the language of the moment the dialog is created.
     const ::TextTable &t = m_shell.TextTable;
     CP_Ethernet_Connection->setCaption(QStringLiteral("1. ") + t.get(929));
     CP_S7_Protocol->setCaption(QStringLiteral("2. ") + t.get(406));
     CP_SNMP_Agent->setCaption(QStringLiteral("3. ") + t.get(534));
-    for (CollapsiblePanel *panel : {CP_Ethernet_Connection, CP_S7_Protocol, CP_SNMP_Agent})
+    for (CollapsiblePanel *panel : panels())
         panel->setVisible(true);
 }
 
 void TFParGen::Set_Lang()
 {
+    ensureBuilt();
     const ::TextTable &t = m_shell.TextTable;
     setWindowTitle(t.get(400));
     L_SW_Desc->setText(t.get(401));
@@ -544,6 +561,7 @@ void TFParGen::changeEvent(QEvent *event)
 
 void TFParGen::Move_GroupBoxs()
 {
+    ensureBuilt();
     RePosition_Object_Ethernet_Connection();
     RePosition_Object_S7_Protocol();
     RePosition_Object_SNMP_Agent();
@@ -551,12 +569,14 @@ void TFParGen::Move_GroupBoxs()
 
 void TFParGen::RePosition_Object_Ethernet_Connection()
 {
+    ensureBuilt();
     // DHCP over Wi-Fi is not offered by this converter.
     CB_EthConn_En_DHCP_WiFi->setEnabled(false);
 }
 
 void TFParGen::RePosition_Object_S7_Protocol()
 {
+    ensureBuilt();
     const bool manual = !CB_EthConn_En_DHCP_Cable->isChecked();
     for (const auto *group : {&E_S7_Protocol_IP, &E_S7_Protocol_SM, &E_S7_Protocol_GAT}) {
         for (QLineEdit *field : *group)
@@ -567,6 +587,7 @@ void TFParGen::RePosition_Object_S7_Protocol()
 
 void TFParGen::RePosition_Object_SNMP_Agent()
 {
+    ensureBuilt();
     // A row is shown exactly while its key takes effect in the device.
     const bool version3 = CB_SNMP_Agent_Version3->isChecked();
     const int level = CB_SNMP_Agent_SecurityLevel->currentIndex();
@@ -600,6 +621,7 @@ void TFParGen::RePosition_Object_SNMP_Agent()
 
 int TFParGen::exec()
 {
+    ensureBuilt();
     if (!FormShow())
         return QDialog::Rejected;
     return QDialog::exec();
@@ -607,6 +629,7 @@ int TFParGen::exec()
 
 bool TFParGen::FormShow()
 {
+    ensureBuilt();
     ParGenValues values;
     try {
         values = readParGen(m_shell.ParGenFile);
@@ -626,6 +649,7 @@ bool TFParGen::FormShow()
 
 void TFParGen::showValues(const ParGenValues &values)
 {
+    ensureBuilt();
     for (const Binding &b : m_bindings) {
         switch (parGenKeyInfo(b.key).form) {
         case ParGenForm::Flag:
@@ -647,6 +671,7 @@ void TFParGen::showValues(const ParGenValues &values)
 
 ParGenValues TFParGen::controlValues() const
 {
+    ensureBuilt();
     ParGenValues values;
     for (const Binding &b : m_bindings) {
         switch (parGenKeyInfo(b.key).form) {
@@ -667,6 +692,7 @@ ParGenValues TFParGen::controlValues() const
 
 bool TFParGen::Controllo_Dati()
 {
+    ensureBuilt();
     const std::optional<ParGenCheckFailure> failure =
         checkParGenInput(parGenCheckInput(controlValues()), m_shell.TextTable);
     if (!failure)
@@ -683,7 +709,7 @@ void TFParGen::focusField(ParGenKey key)
     if (bound == m_bindings.end())
         return;
     QWidget *control = bound->control;
-    for (CollapsiblePanel *panel : {CP_Ethernet_Connection, CP_S7_Protocol, CP_SNMP_Agent}) {
+    for (CollapsiblePanel *panel : panels()) {
         if (panel->isAncestorOf(control))
             panel->setExpanded(true);
     }
@@ -698,6 +724,7 @@ void TFParGen::focusField(ParGenKey key)
 
 void TFParGen::Btn_OKClick()
 {
+    ensureBuilt();
     if (!Controllo_Dati())
         return;
     try {
@@ -712,17 +739,20 @@ void TFParGen::Btn_OKClick()
 
 bool TFParGen::hasUnsavedEdits() const
 {
+    ensureBuilt();
     return !(controlValues() == m_opened);
 }
 
 void TFParGen::reject()
 {
+    ensureBuilt();
     leaveEditedWindow(m_shell, windowTitle(), hasUnsavedEdits(), [this] { Btn_OKClick(); },
                       [this] { QDialog::reject(); });
 }
 
 void TFParGen::FormMouseWheel(QWheelEvent *event)
 {
+    ensureBuilt();
     const int lines = QApplication::wheelScrollLines();
     QScrollBar *bar = CPG->verticalScrollBar();
     const auto step = event->angleDelta().y() > 0 ? QAbstractSlider::SliderSingleStepSub

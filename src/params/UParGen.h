@@ -3,7 +3,8 @@
 #include "params/ParGenDocument.h"
 #include "params/ParGenKeys.h"
 
-#include <QDialog>
+#include "base/LazyDialog.h"
+
 
 #include <array>
 #include <vector>
@@ -25,11 +26,14 @@ struct Shell;
 // the active configuration's ParGen.xml (or the defaults), and writes it only
 // when OK finds every field valid. Values move between the controls and
 // ParGenValues; the checks and the document rules are the domain's.
-class TFParGen : public QDialog
+class TFParGen : public LazyDialog
 {
     Q_OBJECT
 public:
     explicit TFParGen(Shell &shell, QWidget *parent = nullptr);
+
+    // Each public member below builds the dialog first (see LazyDialog): the
+    // key bindings and texts it reads are made with the controls.
 
     // Opens the dialog modally after FormShow has loaded the document. A
     // document that cannot be read is reported and the dialog does not open
@@ -74,70 +78,72 @@ public:
     void showValues(const ParGenValues &values);
 
     // Frame.
-    QWidget *P_Title = nullptr;
-    QLabel *L_SW_Code = nullptr;
-    QLabel *L_SW_Desc = nullptr;
-    QScrollArea *CPG = nullptr;
-    QWidget *P_Button = nullptr;
-    QPushButton *Btn_OK = nullptr;
-    QPushButton *Btn_Cancel = nullptr;
+    Lazy<QWidget> P_Title{this};
+    Lazy<QLabel> L_SW_Code{this};
+    Lazy<QLabel> L_SW_Desc{this};
+    Lazy<QScrollArea> CPG{this};
+    Lazy<QWidget> P_Button{this};
+    Lazy<QPushButton> Btn_OK{this};
+    Lazy<QPushButton> Btn_Cancel{this};
 
     // 1. Ethernet connection.
-    CollapsiblePanel *CP_Ethernet_Connection = nullptr;
-    QLabel *L_EthConn_Device_Name = nullptr;
-    QLineEdit *E_EthConn_Device_Name = nullptr;
-    QCheckBox *CB_EthConn_En_DHCP_Cable = nullptr;
-    QCheckBox *CB_EthConn_En_DHCP_WiFi = nullptr;
-    QCheckBox *CB_EthConn_Enable_DNS = nullptr;
-    QLabel *L_EthConn_Primary_DNS = nullptr;
-    std::array<QLineEdit *, 4> E_EthConn_Pri_DNS_IP{};
-    QLabel *L_EthConn_Secondary_DNS = nullptr;
-    std::array<QLineEdit *, 4> E_EthConn_Sec_DNS_IP{};
+    Lazy<CollapsiblePanel> CP_Ethernet_Connection{this};
+    Lazy<QLabel> L_EthConn_Device_Name{this};
+    Lazy<QLineEdit> E_EthConn_Device_Name{this};
+    Lazy<QCheckBox> CB_EthConn_En_DHCP_Cable{this};
+    Lazy<QCheckBox> CB_EthConn_En_DHCP_WiFi{this};
+    Lazy<QCheckBox> CB_EthConn_Enable_DNS{this};
+    Lazy<QLabel> L_EthConn_Primary_DNS{this};
+    LazyArray<QLineEdit, 4> E_EthConn_Pri_DNS_IP{this};
+    Lazy<QLabel> L_EthConn_Secondary_DNS{this};
+    LazyArray<QLineEdit, 4> E_EthConn_Sec_DNS_IP{this};
 
     // 2. S7 protocol.
-    CollapsiblePanel *CP_S7_Protocol = nullptr;
-    QLabel *L_S7_Protocol_IP = nullptr;
-    std::array<QLineEdit *, 4> E_S7_Protocol_IP{};
-    QLabel *L_S7_Protocol_SM = nullptr;
-    std::array<QLineEdit *, 4> E_S7_Protocol_SM{};
-    QCheckBox *CB_S7_Protocol_En_GAT = nullptr;
-    std::array<QLineEdit *, 4> E_S7_Protocol_GAT{};
+    Lazy<CollapsiblePanel> CP_S7_Protocol{this};
+    Lazy<QLabel> L_S7_Protocol_IP{this};
+    LazyArray<QLineEdit, 4> E_S7_Protocol_IP{this};
+    Lazy<QLabel> L_S7_Protocol_SM{this};
+    LazyArray<QLineEdit, 4> E_S7_Protocol_SM{this};
+    Lazy<QCheckBox> CB_S7_Protocol_En_GAT{this};
+    LazyArray<QLineEdit, 4> E_S7_Protocol_GAT{this};
 
     // 3. SNMP agent.
-    CollapsiblePanel *CP_SNMP_Agent = nullptr;
-    QLabel *L_SNMP_Agent_IP = nullptr;
-    std::array<QLineEdit *, 4> E_SNMP_Agent_IP{};
-    QLabel *L_SNMP_Agent_SM = nullptr;
-    std::array<QLineEdit *, 4> E_SNMP_Agent_SM{};
-    QCheckBox *CB_SNMP_Agent_GAT = nullptr;
-    std::array<QLineEdit *, 4> E_SNMP_Agent_GAT{};
-    QLabel *L_SNMP_Agent_NameStation = nullptr;
-    QLineEdit *E_SNMP_Agent_NameStation = nullptr;
-    QLabel *L_SNMP_Agent_Contact = nullptr;
-    QLineEdit *E_SNMP_Agent_Contact = nullptr;
-    QLabel *L_SNMP_Agent_Location = nullptr;
-    QLineEdit *E_SNMP_Agent_Location = nullptr;
-    QLabel *L_SNMP_Agent_Version = nullptr;
-    QCheckBox *CB_SNMP_Agent_Version1 = nullptr;
-    QCheckBox *CB_SNMP_Agent_Version2 = nullptr;
-    QCheckBox *CB_SNMP_Agent_Version3 = nullptr;
-    QLabel *L_SNMP_Agent_User = nullptr;
-    QLineEdit *E_SNMP_Agent_User = nullptr;
-    QLabel *L_SNMP_Agent_SecurityLevel = nullptr;
-    QComboBox *CB_SNMP_Agent_SecurityLevel = nullptr;
-    QLabel *L_SNMP_Agent_Authority = nullptr;
+    Lazy<CollapsiblePanel> CP_SNMP_Agent{this};
+    Lazy<QLabel> L_SNMP_Agent_IP{this};
+    LazyArray<QLineEdit, 4> E_SNMP_Agent_IP{this};
+    Lazy<QLabel> L_SNMP_Agent_SM{this};
+    LazyArray<QLineEdit, 4> E_SNMP_Agent_SM{this};
+    Lazy<QCheckBox> CB_SNMP_Agent_GAT{this};
+    LazyArray<QLineEdit, 4> E_SNMP_Agent_GAT{this};
+    Lazy<QLabel> L_SNMP_Agent_NameStation{this};
+    Lazy<QLineEdit> E_SNMP_Agent_NameStation{this};
+    Lazy<QLabel> L_SNMP_Agent_Contact{this};
+    Lazy<QLineEdit> E_SNMP_Agent_Contact{this};
+    Lazy<QLabel> L_SNMP_Agent_Location{this};
+    Lazy<QLineEdit> E_SNMP_Agent_Location{this};
+    Lazy<QLabel> L_SNMP_Agent_Version{this};
+    Lazy<QCheckBox> CB_SNMP_Agent_Version1{this};
+    Lazy<QCheckBox> CB_SNMP_Agent_Version2{this};
+    Lazy<QCheckBox> CB_SNMP_Agent_Version3{this};
+    Lazy<QLabel> L_SNMP_Agent_User{this};
+    Lazy<QLineEdit> E_SNMP_Agent_User{this};
+    Lazy<QLabel> L_SNMP_Agent_SecurityLevel{this};
+    Lazy<QComboBox> CB_SNMP_Agent_SecurityLevel{this};
+    Lazy<QLabel> L_SNMP_Agent_Authority{this};
     // The keys are masked as typed; the box beside each shows it in clear.
-    QLineEdit *E_SNMP_Agent_Authority = nullptr;
-    QCheckBox *CB_SNMP_Agent_ShowAuthority = nullptr;
-    QLabel *L_SNMP_Agent_AuthorityMode = nullptr;
-    QComboBox *CB_SNMP_Agent_AuthorityMode = nullptr;
-    QLabel *L_SNMP_Agent_Privacy = nullptr;
-    QLineEdit *E_SNMP_Agent_Privacy = nullptr;
-    QCheckBox *CB_SNMP_Agent_ShowPrivacy = nullptr;
-    QLabel *L_SNMP_Agent_PrivacyMode = nullptr;
-    QComboBox *CB_SNMP_Agent_PrivacyMode = nullptr;
+    Lazy<QLineEdit> E_SNMP_Agent_Authority{this};
+    Lazy<QCheckBox> CB_SNMP_Agent_ShowAuthority{this};
+    Lazy<QLabel> L_SNMP_Agent_AuthorityMode{this};
+    Lazy<QComboBox> CB_SNMP_Agent_AuthorityMode{this};
+    Lazy<QLabel> L_SNMP_Agent_Privacy{this};
+    Lazy<QLineEdit> E_SNMP_Agent_Privacy{this};
+    Lazy<QCheckBox> CB_SNMP_Agent_ShowPrivacy{this};
+    Lazy<QLabel> L_SNMP_Agent_PrivacyMode{this};
+    Lazy<QComboBox> CB_SNMP_Agent_PrivacyMode{this};
 
 protected:
+    // Creates the controls, their texts and the window's size.
+    void build() override;
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -169,6 +175,8 @@ private:
     };
 
     void FormCreate();
+    // The three sections, top to bottom.
+    std::array<CollapsiblePanel *, 3> panels() const;
     void buildEthernetConnection();
     void buildS7Protocol();
     void buildSnmpAgent();

@@ -13,10 +13,15 @@
 #include <QVBoxLayout>
 
 TFNew_Project::TFNew_Project(Shell &shell, QWidget *parent)
-    : QDialog(parent)
+    : LazyDialog(parent)
     , m_shell(shell)
 {
     setObjectName(QStringLiteral("FNew_Project"));
+    setCaption([this] { return m_shell.TextTable.get(100); });
+}
+
+void TFNew_Project::build()
+{
     const TitleLabels title = createTitleLabels(this, kDialogTitleScale);
     L_SW_Code = title.code;
     L_SW_Desc = title.description;

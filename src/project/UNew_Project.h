@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "base/LazyDialog.h"
+
 
 class QLabel;
 class QLineEdit;
@@ -9,7 +10,7 @@ struct Shell;
 
 // Asks for the name of a new configuration, creates its folder and makes it
 // the active configuration.
-class TFNew_Project : public QDialog
+class TFNew_Project : public LazyDialog
 {
     Q_OBJECT
 public:
@@ -19,14 +20,16 @@ public:
     void FormShow();
     void Btn_OKClick();
 
-    QLabel *L_SW_Code = nullptr;
-    QLabel *L_SW_Desc = nullptr;
-    QLabel *Label1 = nullptr;
-    QLineEdit *E_New_Proj = nullptr;
-    QPushButton *Btn_OK = nullptr;
-    QPushButton *Btn_Cancel = nullptr;
+    Lazy<QLabel> L_SW_Code{this};
+    Lazy<QLabel> L_SW_Desc{this};
+    Lazy<QLabel> Label1{this};
+    Lazy<QLineEdit> E_New_Proj{this};
+    Lazy<QPushButton> Btn_OK{this};
+    Lazy<QPushButton> Btn_Cancel{this};
 
 protected:
+    // Creates the controls, their texts and the window's size.
+    void build() override;
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 

@@ -23,10 +23,15 @@ constexpr int kListMinimumHeight = 200;
 } // namespace
 
 TFOpenConf::TFOpenConf(Shell &shell, QWidget *parent)
-    : QDialog(parent)
+    : LazyDialog(parent)
     , m_shell(shell)
 {
     setObjectName(QStringLiteral("FOpenConf"));
+    setCaption([this] { return m_shell.TextTable.get(200); });
+}
+
+void TFOpenConf::build()
+{
     const TitleLabels title = createTitleLabels(this, kDialogTitleScale);
     L_SW_Code = title.code;
     L_SW_Desc = title.description;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "base/LazyDialog.h"
+
 #include <QStringList>
 
 class QLabel;
@@ -9,7 +10,7 @@ class QPushButton;
 struct Shell;
 
 // Lists the configurations under PROJECTS and lets the user choose one.
-class TFOpenConf : public QDialog
+class TFOpenConf : public LazyDialog
 {
     Q_OBJECT
 public:
@@ -24,14 +25,16 @@ public:
     QStringList SL;
     QString Name_Conf;
 
-    QLabel *L_SW_Code = nullptr;
-    QLabel *L_SW_Desc = nullptr;
-    QLabel *Label1 = nullptr;
-    QListWidget *ListBox1 = nullptr;
-    QPushButton *Btn_OK = nullptr;
-    QPushButton *Btn_Cancel = nullptr;
+    Lazy<QLabel> L_SW_Code{this};
+    Lazy<QLabel> L_SW_Desc{this};
+    Lazy<QLabel> Label1{this};
+    Lazy<QListWidget> ListBox1{this};
+    Lazy<QPushButton> Btn_OK{this};
+    Lazy<QPushButton> Btn_Cancel{this};
 
 protected:
+    // Creates the controls, their texts and the window's size.
+    void build() override;
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 

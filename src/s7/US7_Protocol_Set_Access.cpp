@@ -37,11 +37,16 @@ const AccessListDialog::Texts kTexts = {
 
 TFS7_Protocol_Set_Access::TFS7_Protocol_Set_Access(Shell &shell, QWidget *parent)
     : AccessListDialog(shell, AccessList::S7Read, AccessList::S7Write, kNames, kTexts, parent)
-    , TS_S7_Read(readPage())
-    , TS_S7_Write(writePage())
-    , ACG_S7_Read(readGrid())
-    , ACG_S7_Write(writeGrid())
 {
+}
+
+void TFS7_Protocol_Set_Access::build()
+{
+    AccessListDialog::build();
+    TS_S7_Read = readPage();
+    TS_S7_Write = writePage();
+    ACG_S7_Read = readGrid();
+    ACG_S7_Write = writeGrid();
     FormCreate();
 }
 

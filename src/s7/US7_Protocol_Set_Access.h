@@ -26,11 +26,11 @@ public:
     // (TFTagImport); one undo step.
     void Btn_ImportTagsClick();
 
-    QPushButton *Btn_ImportTags = nullptr;
-    QWidget *TS_S7_Read = nullptr;
-    QWidget *TS_S7_Write = nullptr;
-    GridView *ACG_S7_Read = nullptr;
-    GridView *ACG_S7_Write = nullptr;
+    Lazy<QPushButton> Btn_ImportTags{this};
+    Lazy<QWidget> TS_S7_Read{this};
+    Lazy<QWidget> TS_S7_Write{this};
+    Lazy<GridView> ACG_S7_Read{this};
+    Lazy<GridView> ACG_S7_Write{this};
 
     // Header hints of columns 1.. of each grid, filled by Set_Lang.
     QStringList Hint_S7_Set_Access_Read;
@@ -47,6 +47,8 @@ public:
 protected:
     void changeEvent(QEvent *event) override;
     void writeDocument() override;
+
+    void build() override;
 
 private:
     void FormCreate();

@@ -34,11 +34,16 @@ const AccessListDialog::Texts kTexts = {
 TFSNMP_Trap_Access::TFSNMP_Trap_Access(Shell &shell, QWidget *parent)
     : AccessListDialog(shell, AccessList::SnmpRead, AccessList::SnmpWrite, kNames, kTexts,
                        parent)
-    , TS_SNMP_Read(readPage())
-    , TS_SNMP_Write(writePage())
-    , ACG_SNMP_Read(readGrid())
-    , ACG_SNMP_Write(writeGrid())
 {
+}
+
+void TFSNMP_Trap_Access::build()
+{
+    AccessListDialog::build();
+    TS_SNMP_Read = readPage();
+    TS_SNMP_Write = writePage();
+    ACG_SNMP_Read = readGrid();
+    ACG_SNMP_Write = writeGrid();
     FormCreate();
 }
 
@@ -52,7 +57,7 @@ void TFSNMP_Trap_Access::FormCreate()
     auto *buttons = static_cast<QHBoxLayout *>(P_Button->layout());
     buttons->insertWidget(buttons->indexOf(Btn_AssignPositions) + 1, Btn_AddFromS7);
     connect(Btn_AddFromS7, &QPushButton::clicked, this, [this] { Btn_AddFromS7Click(); });
-    for (GridView *grid : {ACG_SNMP_Read, ACG_SNMP_Write}) {
+    for (GridView *grid : std::initializer_list<GridView *>{ACG_SNMP_Read, ACG_SNMP_Write}) {
         connect(grid->gridModel(), &GridModel::checkBoxClicked, this,
                 [this, grid](int row, int column) {
                     ACG_SNMP_ReadCheckBoxClick(grid, row, column);

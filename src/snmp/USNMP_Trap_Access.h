@@ -35,11 +35,11 @@ public:
         return GridHint(grid, ARow, ACol);
     }
 
-    QWidget *TS_SNMP_Read = nullptr;
-    QWidget *TS_SNMP_Write = nullptr;
-    GridView *ACG_SNMP_Read = nullptr;
-    GridView *ACG_SNMP_Write = nullptr;
-    QPushButton *Btn_AddFromS7 = nullptr;
+    Lazy<QWidget> TS_SNMP_Read{this};
+    Lazy<QWidget> TS_SNMP_Write{this};
+    Lazy<GridView> ACG_SNMP_Read{this};
+    Lazy<GridView> ACG_SNMP_Write{this};
+    Lazy<QPushButton> Btn_AddFromS7{this};
 
     // Header hints of columns 1.. of each grid, filled by Set_Lang.
     QStringList Hint_SNMP_Read;
@@ -50,6 +50,8 @@ protected:
     void writeDocument() override;
     // An imported read list is numbered like one edited row by row.
     void listReplaced(GridView *grid) override;
+
+    void build() override;
 
 private:
     void FormCreate();

@@ -61,13 +61,18 @@ constexpr int kOctetWidth = 56;
 } // namespace
 
 TFBoot::TFBoot(Shell &shell, QWidget *parent)
-    : QDialog(parent)
+    : LazyDialog(parent)
     , m_shell(shell)
 {
     setObjectName(QStringLiteral("FBoot"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                    | Qt::CustomizeWindowHint);
+    setCaption([this] { return m_shell.TextTable.get(kCaption); });
+}
+
+void TFBoot::build()
+{
 
     const TitleLabels title = createTitleLabels(this, kDialogTitleScale);
     L_SW_Code = title.code;
@@ -82,7 +87,7 @@ TFBoot::TFBoot(Shell &shell, QWidget *parent)
     E_IP2 = m_address->octet(1);
     E_IP3 = m_address->octet(2);
     E_IP4 = m_address->octet(3);
-    for (QLineEdit *e : {E_IP1, E_IP2, E_IP3, E_IP4})
+    for (QLineEdit *e : m_address->octets())
         e->setText(QStringLiteral("0"));
     L_IP_Address->setBuddy(E_IP1);
 
@@ -94,12 +99,12 @@ TFBoot::TFBoot(Shell &shell, QWidget *parent)
     CB_Update_Option_Read_Back = new QCheckBox(this);
     CB_Update_Option_Read_Back->setObjectName(QStringLiteral("CB_Update_Option_Read_Back"));
 
-    Btn_Cancel = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
+    Btn_Cancel = new QPushButton(standardIcon(this, QStyle::SP_DialogCancelButton),
                                  QString(), this);
     Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
-    Btn_Update = new QPushButton(style()->standardIcon(QStyle::SP_ArrowUp), QString(), this);
+    Btn_Update = new QPushButton(standardIcon(this, QStyle::SP_ArrowUp), QString(), this);
     Btn_Update->setObjectName(QStringLiteral("Btn_Update"));
-    Btn_Check = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QString(),
+    Btn_Check = new QPushButton(standardIcon(this, QStyle::SP_DialogApplyButton), QString(),
                                 this);
     Btn_Check->setObjectName(QStringLiteral("Btn_Check"));
     Btn_Check->hide();

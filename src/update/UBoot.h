@@ -5,7 +5,8 @@
 #include "update/DeviceCheck.h"
 #include "update/EthernetUpdateFile.h"
 
-#include <QDialog>
+#include "base/LazyDialog.h"
+
 
 #include <optional>
 
@@ -23,7 +24,7 @@ struct Shell;
 // back. Execute Update Firmware checks with ICMP echo requests that the
 // device answers, writes Ethernet_Update.xml beside the executable and runs
 // the updater program, waiting for its end (150 s at most).
-class TFBoot : public QDialog
+class TFBoot : public LazyDialog
 {
     Q_OBJECT
 public:
@@ -54,22 +55,22 @@ public:
     // 0: no reply event yet; 1: the latest request was answered; 2: it was not.
     int ping_res = 0;
 
-    QLabel *L_SW_Code = nullptr;
-    QLabel *L_SW_Desc = nullptr;
-    QLabel *L_IP_Address = nullptr;
-    QLineEdit *E_IP1 = nullptr;
-    QLineEdit *E_IP2 = nullptr;
-    QLineEdit *E_IP3 = nullptr;
-    QLineEdit *E_IP4 = nullptr;
-    QLabel *L_Update_Option = nullptr;
-    QComboBox *CB_Update_Options = nullptr;
-    QCheckBox *CB_Update_Option_Read_Back = nullptr;
-    QPushButton *Btn_Cancel = nullptr;
-    QPushButton *Btn_Update = nullptr;
+    Lazy<QLabel> L_SW_Code{this};
+    Lazy<QLabel> L_SW_Desc{this};
+    Lazy<QLabel> L_IP_Address{this};
+    Lazy<QLineEdit> E_IP1{this};
+    Lazy<QLineEdit> E_IP2{this};
+    Lazy<QLineEdit> E_IP3{this};
+    Lazy<QLineEdit> E_IP4{this};
+    Lazy<QLabel> L_Update_Option{this};
+    Lazy<QComboBox> CB_Update_Options{this};
+    Lazy<QCheckBox> CB_Update_Option_Read_Back{this};
+    Lazy<QPushButton> Btn_Cancel{this};
+    Lazy<QPushButton> Btn_Update{this};
     // Shown once an update has succeeded.
-    QPushButton *Btn_Check = nullptr;
+    Lazy<QPushButton> Btn_Check{this};
     // What the updater reported at its end; hidden until an updater ran.
-    QLabel *L_Result = nullptr;
+    Lazy<QLabel> L_Result{this};
     // The device check's result window; made at the first check.
     DeviceCheckDialog *FDeviceCheck = nullptr;
     // Port and time limit of the device check (the address is the updated
@@ -81,6 +82,8 @@ public slots:
     void reject() override;
 
 protected:
+    // Creates the controls, their texts and the window's size.
+    void build() override;
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
@@ -97,7 +100,7 @@ private:
 
     Shell &m_shell;
     // Holds E_IP1 to E_IP4.
-    AddressEdit *m_address = nullptr;
+    Lazy<AddressEdit> m_address{this};
     bool m_busy = false;
     // The end of the latest updater run, when one was started.
     std::optional<LaunchResult> m_lastLaunch;

@@ -94,6 +94,7 @@ private slots:
     void languageFiles();
     void updateTimer();
     void languageChangeRetextsEveryDialog();
+    void dialogsBuiltOnFirstUse();
     void iconButtonsNamedForScreenReaders_data();
     void iconButtonsNamedForScreenReaders();
     void linksReachableByKeyboard_data();
@@ -377,6 +378,45 @@ void TestMainWindow::updateTimer()
     p.shell.EnableUpdate = false;
     p.window->applyTimerOptions();
     QVERIFY(!p.window->Timer_Update.isActive());
+}
+
+// The start builds the main window only: every dialog exists, in the
+// registry's order, but builds its controls when it is first shown or when
+// code reads one of them, with the texts of the language then current. A
+// dialog that built its controls when created again would make every start
+// pay for all nine windows; one that missed a language change before its
+// first opening would show the old language.
+void TestMainWindow::dialogsBuiltOnFirstUse()
+{
+    Program p;
+    p.start();
+    Dialogs &d = *p.dialogs;
+    const std::initializer_list<LazyDialog *> dialogs = {
+        &d.FAbout, &d.FNew_Project, &d.FOpenConf, &d.FSoftOptions,
+        &d.FParGen, &d.FBoot, &d.FS7_Protocol_Set_Access, &d.FSNMP_Trap_Access};
+    for (LazyDialog *dialog : dialogs) {
+        QVERIFY2(!dialog->isBuilt(), qPrintable(dialog->objectName()));
+        QVERIFY2(dialog->findChildren<QWidget *>().isEmpty(), qPrintable(dialog->objectName()));
+    }
+
+    // A language change before the first opening: the title follows at
+    // once, the controls take the new texts when the dialog is shown.
+    p.shell.TextTable.set(100, QStringLiteral("Neu"));
+    p.shell.TextTable.set(103, QStringLiteral("Los"));
+    p.window->Change_Language();
+    QVERIFY(!p.newProject->isBuilt());
+    QCOMPARE(p.newProject->windowTitle(), QStringLiteral("Neu"));
+    p.newProject->show();
+    QVERIFY(p.newProject->isBuilt());
+    QCOMPARE(p.newProject->Btn_OK->text(), QStringLiteral("Los"));
+    p.newProject->hide();
+
+    // Reading a control builds its dialog, with the page the registry adds
+    // to each editor (read list, write list, data map).
+    QVERIFY(!d.FS7_Protocol_Set_Access.isBuilt());
+    QCOMPARE(d.FS7_Protocol_Set_Access.PageControl1->count(), 3);
+    QVERIFY(d.FS7_Protocol_Set_Access.isBuilt());
+    QVERIFY(!d.FSNMP_Trap_Access.isBuilt());
 }
 
 // The registry's language change must reach the main window and both
