@@ -411,12 +411,13 @@ void TestMainWindow::dialogsBuiltOnFirstUse()
     QCOMPARE(p.newProject->Btn_OK->text(), QStringLiteral("Los"));
     p.newProject->hide();
 
-    // Reading a control builds its dialog, with the page the registry adds
-    // to each editor (read list, write list, data map).
+    // Reading a control builds its dialog, with the pages the registry adds
+    // (read list, write list, data map; the S7comm editor also PLC check).
     QVERIFY(!d.FS7_Protocol_Set_Access.isBuilt());
-    QCOMPARE(d.FS7_Protocol_Set_Access.PageControl1->count(), 3);
+    QCOMPARE(d.FS7_Protocol_Set_Access.PageControl1->count(), 4);
     QVERIFY(d.FS7_Protocol_Set_Access.isBuilt());
     QVERIFY(!d.FSNMP_Trap_Access.isBuilt());
+    QCOMPARE(d.FSNMP_Trap_Access.PageControl1->count(), 3);
 }
 
 // The registry's language change must reach the main window and both
