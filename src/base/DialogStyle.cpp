@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -130,6 +131,22 @@ void fitToContent(QWidget *window)
     layOutNested(window);
 }
 
+namespace {
+
+// Moves window so that its frame is centred on centre, within area: a frame
+// larger than the area keeps its top-left corner in it, so that its title bar
+// stays reachable.
+void placeCentred(QWidget *window, const QPoint &centre, const QRect &area)
+{
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(centre);
+    const int left = std::max(std::min(frame.left(), area.right() + 1 - frame.width()), area.left());
+    const int top = std::max(std::min(frame.top(), area.bottom() + 1 - frame.height()), area.top());
+    window->move(left, top);
+}
+
+} // namespace
+
 void centreOnScreen(QWidget *window)
 {
     const QWidget *anchor = window->parentWidget() ? window->parentWidget()->window() : window;
@@ -137,9 +154,17 @@ void centreOnScreen(QWidget *window)
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
-    QRect frame = window->frameGeometry();
-    frame.moveCenter(area.center());
-    window->move(std::max(frame.left(), area.left()), std::max(frame.top(), area.top()));
+    placeCentred(window, area.center(), area);
+}
+
+void centreOver(QWidget *window, const QRect &over)
+{
+    const QScreen *screen = QGuiApplication::screenAt(over.center());
+    if (!screen || !over.isValid()) {
+        centreOnScreen(window);
+        return;
+    }
+    placeCentred(window, over.center(), screen->availableGeometry());
 }
 
 void fitToContentAndCentre(QWidget *window)

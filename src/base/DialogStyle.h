@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QRect>
 #include <QStyle>
 #include <QtGlobal>
 
@@ -70,6 +71,12 @@ void fitToContent(QWidget *window);
 // larger than the screen keeps its top-left corner on the screen, so its title
 // bar stays reachable.
 void centreOnScreen(QWidget *window);
+
+// Centres window over the rectangle over (in screen coordinates: the frame of
+// the window that opened it, also one of another program), kept within the
+// screen that holds the rectangle's centre. Without a screen there (a
+// rectangle off every screen) the window is centred on its own screen.
+void centreOver(QWidget *window, const QRect &over);
 
 // fitToContent, then centreOnScreen: what every fixed-size window does when it
 // is created and after every language change.

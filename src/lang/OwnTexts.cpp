@@ -149,6 +149,7 @@ const OwnText kTexts[] = {
                           "nothing was sent to the device."},
     {"update.result.ok", "The updater reports the update as complete."},
     {"update.result.failed", "The update failed: the updater ended with exit code %1."},
+    {"update.result.reason", "The update failed: %1"},
     {"update.result.running", "The updater has not ended within 150 s; it was left running."},
     {"device.title", "Device Check"},
     {"device.agent", "SNMP agent %1"},

@@ -85,14 +85,17 @@ QString updaterProgramPath(const QString &dir)
 #endif
 }
 
+QString quotedParameter(const QString &value)
+{
+    QString quoted = value;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
 QString updaterParameter(const QString &programDir, const QString &updateFile,
                          const QString &language)
 {
-    // Quoted whole; a quote inside is written as three quotes.
-    const auto quoted = [](QString value) {
-        value.replace(QLatin1Char('"'), QStringLiteral("\"\"\""));
-        return QLatin1Char('"') + value + QLatin1Char('"');
-    };
+    const auto quoted = quotedParameter;
     QString parameter = QStringLiteral("--language ") + quoted(language);
     const QString beside = QDir(programDir).filePath(QLatin1String(UpdateFileName));
     if (QDir::cleanPath(updateFile) != QDir::cleanPath(beside))

@@ -20,6 +20,10 @@ inline constexpr const char *FirmwareFileName = "Der40913.sim";
 // Windows.
 QString updaterProgramPath(const QString &dir);
 
+// value quoted whole for QProcess::splitCommand (a quote inside written as
+// three quotes): one argument of the updater's command line.
+QString quotedParameter(const QString &value);
+
 // The updater's command line: --language and the language the configurator
 // shows, then the update file updateFile, left out when it is the one beside
 // the updater in programDir (which it reads when given none); each value

@@ -7,6 +7,7 @@
 #include "base/ProgramLauncher.h"
 #include "base/Prompts.h"
 #include "base/UComon.h"
+#include "grid/AccessListCsv.h"
 #include "shell/Shell.h"
 #include "update/DeviceCheckDialog.h"
 #include "update/EthernetUpdateFile.h"
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStyle>
+#include <QTemporaryFile>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -37,6 +39,8 @@ constexpr int kDialogWidth = 460;
 constexpr int kReceiveTimeoutMs = 400;
 constexpr int kPacketSize = 1024;
 constexpr int kCheckWindowMs = 5000;
+// The most of an updater's message that is shown.
+constexpr qint64 kMaxReasonBytes = 4096;
 constexpr int kAnswersWanted = 2;
 
 // Texts of the controls.
@@ -243,16 +247,38 @@ void TFBoot::Btn_UpdateClick()
         m_shell.UpdateReadBack = CB_Update_Option_Read_Back->isChecked();
         try {
             Compile_XML_Parameter_New_Boot();
-            // The updater shows the language this window shows.
-            const LaunchResult launch = m_shell.launcher->Start_Program(
-                EthernetUpdate::updaterProgramPath(m_shell.programDir()),
+            // The updater shows the language this window shows, opens over
+            // this window and leaves its outcome's message in a file of ours.
+            QTemporaryFile result;
+            if (!result.open())
+                throw cannotBeWritten(result.fileName(), result.errorString());
+            result.close();
+            const QRect frame = frameGeometry();
+            const QString parameter =
                 EthernetUpdate::updaterParameter(m_shell.programDir(), updateFilePath(),
-                                                 m_shell.LanguageShown),
-                0);
+                                                 m_shell.LanguageShown)
+                + QStringLiteral(" --result ") + EthernetUpdate::quotedParameter(result.fileName())
+                + QStringLiteral(" --centre ")
+                + EthernetUpdate::quotedParameter(QStringLiteral("%1,%2,%3,%4")
+                                                      .arg(frame.x())
+                                                      .arg(frame.y())
+                                                      .arg(frame.width())
+                                                      .arg(frame.height()));
+            const LaunchResult launch = m_shell.launcher->Start_Program(
+                EthernetUpdate::updaterProgramPath(m_shell.programDir()), parameter, 0);
             if (launch.outcome == LaunchResult::Outcome::NotStarted)
                 m_shell.prompts->error(launch.error);
             else
                 m_lastLaunch = launch;
+            // A message of the updater, one line; a file that is not one
+            // (never written, or anything else) gives none.
+            m_lastReason.clear();
+            if (launch.outcome == LaunchResult::Outcome::Ended && launch.exitCode != 0) {
+                QFile file(result.fileName());
+                if (file.open(QIODevice::ReadOnly))
+                    m_lastReason =
+                        oneLineText(QString::fromUtf8(file.read(kMaxReasonBytes)).trimmed());
+            }
             showResult();
             // The updater ends with 0 only when every operation succeeded:
             // then the device can be asked whether it took the configuration.
@@ -291,6 +317,8 @@ void TFBoot::showResult()
         text = t.named("update.result.running");
     else if (m_lastLaunch->exitCode == 0)
         text = t.named("update.result.ok");
+    else if (!m_lastReason.isEmpty())
+        text = t.named("update.result.reason", {m_lastReason});
     else
         text = t.named("update.result.failed", {QString::number(m_lastLaunch->exitCode)});
     L_Result->setText(text);

@@ -104,6 +104,8 @@ private:
     bool m_busy = false;
     // The end of the latest updater run, when one was started.
     std::optional<LaunchResult> m_lastLaunch;
+    // Why it failed, as the updater reported it (empty when it did not).
+    QString m_lastReason;
     // The address of the last successful update.
     QString m_updatedAddress;
     // Why the latest Send_Ping could not ask the device, when it could not.

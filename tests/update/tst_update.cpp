@@ -562,7 +562,11 @@ void TestUpdate::updaterReadsTheNamedFile()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("BREVANT_TFTP_TIMING"), QStringLiteral("50,1,5000"));
     run.setProcessEnvironment(env);
-    run.start(updater, QStringList{QStringLiteral("--exit-when-done")}
+    QTemporaryDir resultDir;
+    const QString resultFile = resultDir.filePath(QStringLiteral("outcome"));
+    run.start(updater, QStringList{QStringLiteral("--exit-when-done"), QStringLiteral("--result"),
+                                   resultFile, QStringLiteral("--centre"),
+                                   QStringLiteral("100,100,400,300")}
                            + QProcess::splitCommand(
                                updaterParameter(exeDir.path(), updateFile, QStringLiteral("English"))));
     QVERIFY(run.waitForFinished(60000));
@@ -571,6 +575,11 @@ void TestUpdate::updaterReadsTheNamedFile()
     QVERIFY2(run.exitCode() == 1, qPrintable(out));
     QVERIFY2(out.trimmed().endsWith(QStringLiteral("failed: the device does not answer")),
              qPrintable(out));
+    // The message, whole, for the configurator to show.
+    const QString message = QString::fromUtf8(readFileBytes(resultFile));
+    QVERIFY2(message.endsWith(QStringLiteral("the device does not answer")), qPrintable(message));
+    QVERIFY(!message.contains(QLatin1Char('\n')));
+    QVERIFY2(out.contains(message), qPrintable(message));
 }
 
 QTEST_GUILESS_MAIN(TestUpdate)

@@ -10,6 +10,7 @@
 #include "TftpServer.h"
 
 #include "app/Dialogs.h"
+#include "base/DialogStyle.h"
 #include "base/IcmpEchoClient.h"
 #include "base/ProgramLauncher.h"
 #include "project/ProjectStore.h"
@@ -30,6 +31,7 @@
 #include <QTableWidget>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QScreen>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -89,6 +91,7 @@ public:
         int tipo = -1;
         bool updateEnabled = true;
         LaunchResult result;
+        QRect frame; // of the update button's window when the program starts
     };
     QList<Call> calls;
     bool runForReal = false;
@@ -98,11 +101,14 @@ public:
     const QPushButton *updateButton = nullptr;
     // Runs just before the program is started (or its run is faked).
     std::function<void()> beforeRun;
+    // What a faked run leaves in the file named after --result.
+    QByteArray fakeReason;
 
     LaunchResult Start_Program(const QString &NomeSW, const QString &Parameter,
                                int tipo) override
     {
-        Call c{NomeSW, Parameter, tipo, updateButton && updateButton->isEnabled(), {}};
+        Call c{NomeSW, Parameter, tipo, updateButton && updateButton->isEnabled(), {},
+               updateButton ? updateButton->window()->frameGeometry() : QRect()};
         if (beforeRun)
             beforeRun();
         if (runForReal) {
@@ -110,6 +116,10 @@ public:
         } else {
             c.result.outcome = fakeOutcome;
             c.result.exitCode = fakeExitCode;
+            const QStringList args = QProcess::splitCommand(Parameter);
+            const qsizetype at = args.indexOf(QStringLiteral("--result"));
+            if (!fakeReason.isNull() && at >= 0 && at + 1 < args.size())
+                writeFileBytes(args.at(at + 1), fakeReason);
         }
         calls.append(c);
         return c.result;
@@ -195,6 +205,9 @@ private:
     };
 
 private slots:
+    void centredOver_data();
+    void centredOver();
+    void centredOverAtTheEdge();
     void formShow_data();
     void formShow();
     void dotKey();
@@ -290,7 +303,7 @@ void TestUpdateDialog::installedUpdaterGetsTheFile()
     QCOMPARE(p.prompts.log(), QStringList());
     QCOMPARE(p.launcher.calls.size(), 1);
     QCOMPARE(p.launcher.calls.at(0).program, p.shell.ProgramDir + "/Ethernet_Update");
-    QCOMPARE(QProcess::splitCommand(p.launcher.calls.at(0).parameter),
+    QCOMPARE(QProcess::splitCommand(p.launcher.calls.at(0).parameter).mid(0, 3),
              (QStringList{"--language", p.shell.LanguageShown, p.updateFile()}));
     QCOMPARE(EthernetUpdate::readUpdateFile(p.updateFile()).deviceAddress,
              QStringLiteral("127.0.0.1"));
@@ -323,8 +336,21 @@ void TestUpdateDialog::deviceAnswers()
     QCOMPARE(plan.operations.at(1).readBack, false);
     QCOMPARE(p.launcher.calls.size(), 1);
     QCOMPARE(p.launcher.calls.at(0).program, p.shell.ExeDir + "/Ethernet_Update");
-    // The updater is told the language shown, so its window speaks it too.
-    QCOMPARE(p.launcher.calls.at(0).parameter, QStringLiteral("--language \"English\""));
+    // The updater is told the language shown, so its window speaks it too,
+    // the file for its outcome's message (a new file, gone after the run) and
+    // the window to open over.
+    const QStringList args = QProcess::splitCommand(p.launcher.calls.at(0).parameter);
+    QCOMPARE(args.size(), 6);
+    QCOMPARE(args.mid(0, 3), (QStringList{"--language", "English", "--result"}));
+    QVERIFY(!args.at(3).isEmpty());
+    QVERIFY(!QFileInfo::exists(args.at(3)));
+    const QRect frame = p.launcher.calls.at(0).frame;
+    QVERIFY(frame.isValid());
+    QCOMPARE(args.mid(4), (QStringList{"--centre", QStringLiteral("%1,%2,%3,%4")
+                                                       .arg(frame.x())
+                                                       .arg(frame.y())
+                                                       .arg(frame.width())
+                                                       .arg(frame.height())}));
     QCOMPARE(p.launcher.calls.at(0).tipo, 0);
     QVERIFY(!p.launcher.calls.at(0).updateEnabled);
     QVERIFY(p.boot->Btn_Update->isEnabled());
@@ -658,25 +684,88 @@ void TestUpdateDialog::updateDeviceStops()
     QVERIFY(!QFile::exists(bin + "/bank2.bin"));
 }
 
+void TestUpdateDialog::centredOver_data()
+{
+    // Rectangles and expected top-left corners in fractions of the screen's
+    // available area, for a window of 200 x 100.
+    QTest::addColumn<QRectF>("over");
+    QTest::addColumn<QPointF>("centre"); // where the window's centre lands
+    QTest::newRow("in the middle") << QRectF(0.25, 0.25, 0.5, 0.5) << QPointF(0.5, 0.5);
+    QTest::newRow("top left") << QRectF(0.1, 0.1, 0.2, 0.2) << QPointF(0.2, 0.2);
+    QTest::newRow("off the screen: centred on it") << QRectF(20, 20, 0.2, 0.2)
+                                                   << QPointF(0.5, 0.5);
+    QTest::newRow("no rectangle: centred on the screen") << QRectF() << QPointF(0.5, 0.5);
+}
+
+// The updater opens over the window that started it, kept on the screen.
+void TestUpdateDialog::centredOver()
+{
+    QFETCH(QRectF, over);
+    QFETCH(QPointF, centre);
+    QWidget window;
+    window.setFixedSize(200, 100);
+    const QRect area = window.screen()->availableGeometry();
+    const auto at = [&](qreal x, qreal y) {
+        return QPoint(area.left() + qRound(x * area.width()), area.top() + qRound(y * area.height()));
+    };
+    const QRect rect = over.isNull()
+        ? QRect()
+        : QRect(at(over.left(), over.top()), at(over.right(), over.bottom()));
+    centreOver(&window, rect);
+    const QPoint got = window.frameGeometry().center();
+    const QPoint want = at(centre.x(), centre.y());
+    QVERIFY2((got - want).manhattanLength() <= 2,
+             qPrintable(QStringLiteral("(%1,%2) for (%3,%4)")
+                            .arg(got.x()).arg(got.y()).arg(want.x()).arg(want.y())));
+    QVERIFY(area.contains(window.frameGeometry()));
+}
+
+// Near the screen's edge the window moves inside it rather than off it.
+void TestUpdateDialog::centredOverAtTheEdge()
+{
+    QWidget window;
+    window.setFixedSize(200, 100);
+    const QRect area = window.screen()->availableGeometry();
+    centreOver(&window, QRect(area.right() - 20, area.bottom() - 10, 20, 10));
+    QCOMPARE(window.frameGeometry().bottomRight(), area.bottomRight());
+}
+
 void TestUpdateDialog::outcomeShown_data()
 {
     QTest::addColumn<int>("outcome"); // LaunchResult::Outcome
     QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("reason"); // what the updater leaves; null: no file written
     QTest::addColumn<QString>("shown"); // empty: no outcome shown
     QTest::newRow("updater ended with 0")
-        << int(LaunchResult::Outcome::Ended) << 0
+        << int(LaunchResult::Outcome::Ended) << 0 << QByteArray()
+        << "The updater reports the update as complete.";
+    QTest::newRow("updater ended with 0, message ignored")
+        << int(LaunchResult::Outcome::Ended) << 0 << QByteArray("Update completed")
         << "The updater reports the update as complete.";
     QTest::newRow("updater failed")
-        << int(LaunchResult::Outcome::Ended) << 1
+        << int(LaunchResult::Outcome::Ended) << 1 << QByteArray()
         << "The update failed: the updater ended with exit code 1.";
+    QTest::newRow("updater failed and says why")
+        << int(LaunchResult::Outcome::Ended) << 1
+        << QByteArray("operation 1 of 2 (bank1.bin): the device does not answer")
+        << "The update failed: operation 1 of 2 (bank1.bin): the device does not answer";
+    QTest::newRow("a message of several lines shows as one")
+        << int(LaunchResult::Outcome::Ended) << 1 << QByteArray("first\r\nsecond\n")
+        << "The update failed: first↵second";
+    QTest::newRow("an empty message gives the exit code")
+        << int(LaunchResult::Outcome::Ended) << 1 << QByteArray("")
+        << "The update failed: the updater ended with exit code 1.";
+    QTest::newRow("a huge message is cut")
+        << int(LaunchResult::Outcome::Ended) << 1 << QByteArray(100000, 'x')
+        << "The update failed: " + QString(4096, u'x');
     QTest::newRow("updater killed")
-        << int(LaunchResult::Outcome::Ended) << 137
+        << int(LaunchResult::Outcome::Ended) << 137 << QByteArray()
         << "The update failed: the updater ended with exit code 137.";
     QTest::newRow("updater still running")
-        << int(LaunchResult::Outcome::StillRunning) << 0
+        << int(LaunchResult::Outcome::StillRunning) << 0 << QByteArray("half")
         << "The updater has not ended within 150 s; it was left running.";
     QTest::newRow("updater not started") << int(LaunchResult::Outcome::NotStarted) << -1
-                                         << QString();
+                                         << QByteArray() << QString();
 }
 
 // After the updater ends the window shows what it reported, readable and
@@ -686,6 +775,7 @@ void TestUpdateDialog::outcomeShown()
 {
     QFETCH(int, outcome);
     QFETCH(int, exitCode);
+    QFETCH(QByteArray, reason);
     QFETCH(QString, shown);
     Program p;
     AnsweringDevice device;
@@ -702,6 +792,7 @@ void TestUpdateDialog::outcomeShown()
 
     p.launcher.fakeOutcome = LaunchResult::Outcome(outcome);
     p.launcher.fakeExitCode = exitCode;
+    p.launcher.fakeReason = reason;
     QList<bool> shownWhileRunning;
     p.launcher.beforeRun = [&] { shownWhileRunning << p.boot->L_Result->isVisible(); };
     QTest::mouseClick(p.boot->Btn_Update, Qt::LeftButton);

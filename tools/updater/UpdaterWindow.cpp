@@ -1,5 +1,6 @@
 #include "UpdaterWindow.h"
 
+#include "base/BrevantError.h"
 #include "base/DocumentFiles.h"
 #include "lang/TextTable.h"
 #include "update/UpdateRunner.h"
@@ -158,6 +159,15 @@ void UpdaterWindow::appendLog(const QString &text)
 
 void UpdaterWindow::finish(bool ok, const QString &message)
 {
+    // The message itself, in a file of its own replaced whole, so that the
+    // configurator never reads half of it.
+    if (!m_resultFile.isEmpty()) {
+        try {
+            saveFileAtomically(m_resultFile, message.toUtf8());
+        } catch (const BrevantError &e) {
+            appendLog(e.text());
+        }
+    }
     if (m_thread)
         m_thread->wait();
     m_running = false;

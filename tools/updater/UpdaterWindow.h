@@ -36,6 +36,9 @@ public:
     void start();
     // A line for the log (and standard output).
     void note(const QString &text) { appendLog(text); }
+    // The file that receives the outcome's message when the update has
+    // ended (--result): the configurator that started the updater shows it.
+    void setResultFile(const QString &path) { m_resultFile = path; }
 
     // How long the result of a successful update stays on screen.
     static constexpr int SuccessCloseDelayMs = 2000;
@@ -53,6 +56,7 @@ private:
     EthernetUpdate::UpdatePlan m_plan;
     TftpClient::Timing m_timing;
     bool m_exitWhenDone = false;
+    QString m_resultFile;
     bool m_running = false;
     bool m_ok = false;
     UpdateRunner *m_runner = nullptr;

@@ -10,6 +10,7 @@
 #include "UpdaterWindow.h"
 
 #include "base/BrevantError.h"
+#include "base/DialogStyle.h"
 #include "shell/DataFolder.h"
 #include "shell/Shell.h"
 #include "update/EthernetUpdateFile.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QRect>
 
 #include <cstring>
 #include <memory>
@@ -25,7 +27,8 @@
 namespace {
 
 void describeOptions(QCommandLineParser &parser, const QCommandLineOption &exitWhenDone,
-                     const QCommandLineOption &language)
+                     const QCommandLineOption &language, const QCommandLineOption &result,
+                     const QCommandLineOption &centre)
 {
     parser.setApplicationDescription(
         QStringLiteral("Sends the files listed in Ethernet_Update.xml (in the folder of this "
@@ -39,6 +42,24 @@ void describeOptions(QCommandLineParser &parser, const QCommandLineOption &exitW
                        "keeps its data elsewhere)."),
         QStringLiteral("[FILE]"));
     parser.addOption(language);
+    parser.addOption(result);
+    parser.addOption(centre);
+}
+
+// "X,Y,WIDTH,HEIGHT" as a rectangle; an invalid one for any other text.
+QRect rectangleOf(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() != 4)
+        return QRect();
+    int v[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        v[i] = parts.at(i).trimmed().toInt(&ok);
+        if (!ok)
+            return QRect();
+    }
+    return QRect(v[0], v[1], v[2], v[3]);
 }
 
 bool asksForHelp(int argc, char *argv[])
@@ -65,12 +86,22 @@ int main(int argc, char *argv[])
         QStringLiteral("Show the window in LANGUAGE (<LANGUAGE>.lng in the LANGUAGE folder "
                        "Brevant reads), as Brevant does; English by default."),
         QStringLiteral("LANGUAGE"));
+    const QCommandLineOption result(
+        QStringLiteral("result"),
+        QStringLiteral("Write the outcome's message into FILE when the update has ended (the "
+                       "configurator shows it)."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption centre(
+        QStringLiteral("centre"),
+        QStringLiteral("Open the window centred over the rectangle X,Y,WIDTH,HEIGHT of the "
+                       "screen (the window that started the update)."),
+        QStringLiteral("X,Y,WIDTH,HEIGHT"));
     if (asksForHelp(argc, argv)) {
         // The help needs no display: a core application prints it and ends.
         QCoreApplication core(argc, argv);
         core.setApplicationName(QStringLiteral("Ethernet_Update"));
         QCommandLineParser parser;
-        describeOptions(parser, exitWhenDone, language);
+        describeOptions(parser, exitWhenDone, language, result, centre);
         parser.process(core);
         return 0;
     }
@@ -79,7 +110,7 @@ int main(int argc, char *argv[])
     app.setApplicationName(QStringLiteral("Ethernet_Update"));
     app.setQuitOnLastWindowClosed(false);
     QCommandLineParser parser;
-    describeOptions(parser, exitWhenDone, language);
+    describeOptions(parser, exitWhenDone, language, result, centre);
     parser.process(app);
 
     // The texts of the language Brevant shows, by the rule Brevant loads
@@ -122,7 +153,11 @@ int main(int argc, char *argv[])
     }
     if (!timingNote.isEmpty())
         window->note(timingNote);
+    if (parser.isSet(result))
+        window->setResultFile(parser.value(result));
     window->show();
+    if (parser.isSet(centre))
+        centreOver(window.get(), rectangleOf(parser.value(centre)));
     window->start();
     return app.exec();
 }
