@@ -2,7 +2,8 @@
 # generator (scripts/package.sh, or the package target).
 #
 #   /usr/lib/brevant/       brevant, brevant-cli, Ethernet_Update (and in lib/
-#                           libsnap7 when the build has it, found through RPATH)
+#                           the modules and libsnap7, which the programs load
+#                           from there when a feature first needs them)
 #   /usr/bin/               brevant and brevant-cli, links to the above
 #   /usr/share/brevant/LANGUAGE/   the shipped language files and flags
 #   /usr/share/applications, metainfo, icons, man, bash-completion, doc
@@ -91,16 +92,16 @@ foreach(program brevant brevant-cli)
     file(CREATE_LINK ${programs_from_bin}/${program} ${pkg_out}/bin/${program} SYMBOLIC)
     install(FILES ${pkg_out}/bin/${program} DESTINATION bin)
 endforeach()
-# A private shared library of the build (snap7, the S7 library) goes into
-# lib/ below the programs, which find it through RPATH $ORIGIN/lib. Not
-# beside them: CPack would then give the package ldconfig calls (for every
-# library one level below /usr/lib), which a private library does not need.
+# The modules (src/CMakeLists.txt) and a private shared library of the build
+# (snap7, the S7 library) go into lib/ below the programs, which load them
+# from there on first use (src/base/OptionalModule.h). Not beside them: CPack
+# would then give the package ldconfig calls (for every library one level
+# below /usr/lib), which a private library does not need.
+install(TARGETS ${BREVANT_MODULES} LIBRARY DESTINATION ${BREVANT_INSTALL_PROGRAMS}/lib)
 foreach(library snap7)
     if(TARGET ${library})
         install(TARGETS ${library} LIBRARY DESTINATION ${BREVANT_INSTALL_PROGRAMS}/lib
             NAMELINK_SKIP)
-        set_target_properties(brevant brevant-cli Ethernet_Update PROPERTIES
-            INSTALL_RPATH "$ORIGIN/lib")
         set(BREVANT_SHIPS_SNAP7 ON)
         # dpkg-shlibdeps finds it there as the package's own library, for
         # which no other package is needed.

@@ -1,5 +1,6 @@
 #include "plc/PlcCheck.h"
 
+#include "base/OptionalModule.h"
 #include "grid/AccessListModel.h"
 #include "lang/TextTable.h"
 #include "plc/PlcCauses.h"
@@ -9,6 +10,7 @@
 
 #include <snap7.h>
 
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -23,11 +25,61 @@ constexpr int kAnswerItem = 4;
 // The connection type of rack and slot connections: an OP connection, so
 // that a programming device attached at the same time keeps its own.
 constexpr word kConnectionOp = 0x02;
+// The library's major version, its file libsnap7.so.1.
+constexpr int kSnap7Version = 1;
+
+// snap7's client functions, from the library in lib/ beside the program
+// (base/OptionalModule.h), loaded on the first check so that starting a
+// program does not load it.
+struct Snap7Client
+{
+    decltype(&Cli_Connect) Connect = nullptr;
+    decltype(&Cli_ConnectTo) ConnectTo = nullptr;
+    decltype(&Cli_Create) Create = nullptr;
+    decltype(&Cli_Destroy) Destroy = nullptr;
+    decltype(&Cli_Disconnect) Disconnect = nullptr;
+    decltype(&Cli_ErrorText) ErrorText = nullptr;
+    decltype(&Cli_GetCpuInfo) GetCpuInfo = nullptr;
+    decltype(&Cli_GetOrderCode) GetOrderCode = nullptr;
+    decltype(&Cli_GetPduLength) GetPduLength = nullptr;
+    decltype(&Cli_ReadMultiVars) ReadMultiVars = nullptr;
+    decltype(&Cli_SetConnectionParams) SetConnectionParams = nullptr;
+    decltype(&Cli_SetConnectionType) SetConnectionType = nullptr;
+    decltype(&Cli_SetParam) SetParam = nullptr;
+    QString error; // why the library could not be loaded, else empty
+};
+
+const Snap7Client &snap7()
+{
+    static Snap7Client lib;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const auto resolve = [](const char *symbol) {
+            return lib.error.isEmpty()
+                ? resolveOptionalModule("snap7", kSnap7Version, symbol, &lib.error)
+                : nullptr;
+        };
+        lib.Connect = reinterpret_cast<decltype(&Cli_Connect)>(resolve("Cli_Connect"));
+        lib.ConnectTo = reinterpret_cast<decltype(&Cli_ConnectTo)>(resolve("Cli_ConnectTo"));
+        lib.Create = reinterpret_cast<decltype(&Cli_Create)>(resolve("Cli_Create"));
+        lib.Destroy = reinterpret_cast<decltype(&Cli_Destroy)>(resolve("Cli_Destroy"));
+        lib.Disconnect = reinterpret_cast<decltype(&Cli_Disconnect)>(resolve("Cli_Disconnect"));
+        lib.ErrorText = reinterpret_cast<decltype(&Cli_ErrorText)>(resolve("Cli_ErrorText"));
+        lib.GetCpuInfo = reinterpret_cast<decltype(&Cli_GetCpuInfo)>(resolve("Cli_GetCpuInfo"));
+        lib.GetOrderCode = reinterpret_cast<decltype(&Cli_GetOrderCode)>(resolve("Cli_GetOrderCode"));
+        lib.GetPduLength = reinterpret_cast<decltype(&Cli_GetPduLength)>(resolve("Cli_GetPduLength"));
+        lib.ReadMultiVars = reinterpret_cast<decltype(&Cli_ReadMultiVars)>(resolve("Cli_ReadMultiVars"));
+        lib.SetConnectionParams = reinterpret_cast<decltype(&Cli_SetConnectionParams)>(resolve("Cli_SetConnectionParams"));
+        lib.SetConnectionType = reinterpret_cast<decltype(&Cli_SetConnectionType)>(resolve("Cli_SetConnectionType"));
+        lib.SetParam = reinterpret_cast<decltype(&Cli_SetParam)>(resolve("Cli_SetParam"));
+    });
+    return lib;
+}
 
 QString libraryText(quint32 code)
 {
     char text[256] = {};
-    Cli_ErrorText(int(code), text, int(sizeof text));
+    snap7().ErrorText(int(code), text, int(sizeof text));
     return QString::fromLatin1(text);
 }
 
@@ -85,7 +137,7 @@ private:
 void ConnectionRun::setTimeout(int parameter)
 {
     int ms = int(qBound<qint64>(1, remainingMs(), qint64(m_timeoutMs)));
-    Cli_SetParam(m_client, parameter, &ms);
+    snap7().SetParam(m_client, parameter, &ms);
 }
 
 void ConnectionRun::finish(int rows)
@@ -116,10 +168,16 @@ void ConnectionRun::run()
     m_result.connection = m_connection;
     m_result.rows = int(m_rows.size());
     m_result.timeoutMs = m_timeoutMs;
-    m_client = Cli_Create();
+    if (!snap7().error.isEmpty()) {
+        m_result.elapsedMs = m_clock.elapsed();
+        failFrom(0, PlcRowResult::Status::Failed,
+                 m_texts.named("plc.cause.library", {snap7().error}), 0);
+        return;
+    }
+    m_client = snap7().Create();
     const auto cleanup = qScopeGuard([this] {
-        Cli_Disconnect(m_client);
-        Cli_Destroy(&m_client);
+        snap7().Disconnect(m_client);
+        snap7().Destroy(&m_client);
         m_result.elapsedMs = m_clock.elapsed();
     });
     if (cancelled()) {
@@ -127,18 +185,18 @@ void ConnectionRun::run()
         return;
     }
     word port = m_connection.port;
-    Cli_SetParam(m_client, p_u16_RemotePort, &port);
+    snap7().SetParam(m_client, p_u16_RemotePort, &port);
     // The TCP connection and the ISO and session steps share the limit.
     setTimeout(p_i32_PingTimeout);
     setTimeout(p_i32_RecvTimeout);
     const QByteArray address = m_connection.address.toLatin1();
     int rc = 0;
     if (const std::optional<PlcTsaps> t = plcTsaps(m_connection.plcType)) {
-        Cli_SetConnectionParams(m_client, address.constData(), t->local, t->remote);
-        rc = Cli_Connect(m_client);
+        snap7().SetConnectionParams(m_client, address.constData(), t->local, t->remote);
+        rc = snap7().Connect(m_client);
     } else {
-        Cli_SetConnectionType(m_client, kConnectionOp);
-        rc = Cli_ConnectTo(m_client, address.constData(), m_connection.rack, m_connection.slot);
+        snap7().SetConnectionType(m_client, kConnectionOp);
+        rc = snap7().ConnectTo(m_client, address.constData(), m_connection.rack, m_connection.slot);
     }
     if (rc != 0) {
         m_result.error = quint32(rc);
@@ -151,7 +209,7 @@ void ConnectionRun::run()
     m_result.connected = true;
     int requested = 0;
     int negotiated = 0;
-    Cli_GetPduLength(m_client, &requested, &negotiated);
+    snap7().GetPduLength(m_client, &requested, &negotiated);
     m_result.pduSize = negotiated;
     askIdentity();
     readRows();
@@ -165,7 +223,7 @@ void ConnectionRun::askIdentity()
         return;
     setTimeout(p_i32_RecvTimeout);
     TS7OrderCode order = {};
-    int rc = Cli_GetOrderCode(m_client, &order);
+    int rc = snap7().GetOrderCode(m_client, &order);
     if (rc == 0)
         m_result.orderCode = fixedText(order.Code, sizeof order.Code);
     m_lost = plcErrorEndsConnection(quint32(rc));
@@ -173,7 +231,7 @@ void ConnectionRun::askIdentity()
         return;
     setTimeout(p_i32_RecvTimeout);
     TS7CpuInfo info = {};
-    rc = Cli_GetCpuInfo(m_client, &info);
+    rc = snap7().GetCpuInfo(m_client, &info);
     if (rc == 0)
         m_result.moduleName = fixedText(info.ModuleTypeName, sizeof info.ModuleTypeName);
     m_lost = plcErrorEndsConnection(quint32(rc));
@@ -217,7 +275,7 @@ void ConnectionRun::readRows()
             item.Amount = r.amount();
             item.pdata = buffers[std::size_t(k)].data();
         }
-        const int rc = Cli_ReadMultiVars(m_client, items.data(), int(items.size()));
+        const int rc = snap7().ReadMultiVars(m_client, items.data(), int(items.size()));
         ++m_result.requests;
         if (rc != 0 && plcErrorEndsConnection(quint32(rc))) {
             m_result.timedOut = remainingMs() <= 0 || plcErrorIsTimeout(quint32(rc));

@@ -1,3 +1,5 @@
+// The reader of .xlsx workbooks: the module libbrevant_xlsx.so, which alone
+// links QuaZip (and through it Qt Core5Compat); XlsxModule.cpp loads it.
 #include "s7/XlsxSheet.h"
 
 #include <quazip.h>
@@ -144,10 +146,7 @@ int columnOf(QStringView reference)
     return i == 0 ? -1 : column - 1;
 }
 
-} // namespace
-
-QList<std::pair<int, QStringList>> readXlsxFirstSheet(const QByteArray &bytes,
-                                                      qint64 maxEntryBytes)
+QList<std::pair<int, QStringList>> readSheet(const QByteArray &bytes, qint64 maxEntryBytes)
 {
     QByteArray data = bytes;
     QBuffer buffer(&data);
@@ -212,4 +211,19 @@ QList<std::pair<int, QStringList>> readXlsxFirstSheet(const QByteArray &bytes,
     }
     requireWellFormed(xml, sheet);
     return rows;
+}
+
+} // namespace
+
+extern "C" Q_DECL_EXPORT bool brevant_xlsx_read(const QByteArray *bytes, qint64 maxEntryBytes,
+                                                QList<std::pair<int, QStringList>> *rows,
+                                                QString *reason)
+{
+    try {
+        *rows = readSheet(*bytes, maxEntryBytes);
+        return true;
+    } catch (const XlsxError &e) {
+        *reason = e.reason;
+        return false;
+    }
 }
