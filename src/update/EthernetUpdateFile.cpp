@@ -85,6 +85,10 @@ QString updaterProgramPath(const QString &dir)
 #endif
 }
 
+namespace {
+
+// value quoted whole for QProcess::splitCommand, a quote inside written as
+// three quotes: one argument of the updater's command line.
 QString quotedParameter(const QString &value)
 {
     QString quoted = value;
@@ -92,15 +96,42 @@ QString quotedParameter(const QString &value)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
+} // namespace
+
 QString updaterParameter(const QString &programDir, const QString &updateFile,
-                         const QString &language)
+                         const QString &language, const QString &resultFile,
+                         const QRect &centre)
 {
-    const auto quoted = quotedParameter;
-    QString parameter = QStringLiteral("--language ") + quoted(language);
+    QString parameter = QStringLiteral("--language ") + quotedParameter(language);
     const QString beside = QDir(programDir).filePath(QLatin1String(UpdateFileName));
     if (QDir::cleanPath(updateFile) != QDir::cleanPath(beside))
-        parameter += QLatin1Char(' ') + quoted(updateFile);
+        parameter += QLatin1Char(' ') + quotedParameter(updateFile);
+    if (!resultFile.isEmpty())
+        parameter += QStringLiteral(" --result ") + quotedParameter(resultFile);
+    if (centre.isValid())
+        parameter += QStringLiteral(" --centre ") + quotedParameter(centreArgument(centre));
     return parameter;
+}
+
+QString centreArgument(const QRect &rect)
+{
+    return QStringLiteral("%1,%2,%3,%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(
+        rect.height());
+}
+
+QRect rectangleOfCentreArgument(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() != 4)
+        return QRect();
+    int v[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        v[i] = parts.at(i).trimmed().toInt(&ok);
+        if (!ok)
+            return QRect();
+    }
+    return QRect(v[0], v[1], v[2], v[3]);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <QDomDocument>
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -20,16 +21,21 @@ inline constexpr const char *FirmwareFileName = "Der40913.sim";
 // Windows.
 QString updaterProgramPath(const QString &dir);
 
-// value quoted whole for QProcess::splitCommand (a quote inside written as
-// three quotes): one argument of the updater's command line.
-QString quotedParameter(const QString &value);
-
 // The updater's command line: --language and the language the configurator
-// shows, then the update file updateFile, left out when it is the one beside
-// the updater in programDir (which it reads when given none); each value
-// quoted for QProcess::splitCommand.
+// shows; the update file updateFile, left out when it is the one beside the
+// updater in programDir (which it reads when given none); --result and the
+// file for the outcome's message, when one is given; --centre and the
+// rectangle to open over (as centreArgument writes it), when it is valid.
+// Each value quoted for QProcess::splitCommand.
 QString updaterParameter(const QString &programDir, const QString &updateFile,
-                         const QString &language);
+                         const QString &language, const QString &resultFile = QString(),
+                         const QRect &centre = QRect());
+
+// The value of --centre: "X,Y,WIDTH,HEIGHT" of a rectangle of the screen,
+// and back; rectangleOfCentreArgument gives an invalid rectangle for any
+// other text.
+QString centreArgument(const QRect &rect);
+QRect rectangleOfCentreArgument(const QString &text);
 
 // What the update sends; the values are the indexes of the update dialog's
 // option list.

@@ -253,17 +253,9 @@ void TFBoot::Btn_UpdateClick()
             if (!result.open())
                 throw cannotBeWritten(result.fileName(), result.errorString());
             result.close();
-            const QRect frame = frameGeometry();
-            const QString parameter =
-                EthernetUpdate::updaterParameter(m_shell.programDir(), updateFilePath(),
-                                                 m_shell.LanguageShown)
-                + QStringLiteral(" --result ") + EthernetUpdate::quotedParameter(result.fileName())
-                + QStringLiteral(" --centre ")
-                + EthernetUpdate::quotedParameter(QStringLiteral("%1,%2,%3,%4")
-                                                      .arg(frame.x())
-                                                      .arg(frame.y())
-                                                      .arg(frame.width())
-                                                      .arg(frame.height()));
+            const QString parameter = EthernetUpdate::updaterParameter(
+                m_shell.programDir(), updateFilePath(), m_shell.LanguageShown, result.fileName(),
+                frameGeometry());
             const LaunchResult launch = m_shell.launcher->Start_Program(
                 EthernetUpdate::updaterProgramPath(m_shell.programDir()), parameter, 0);
             if (launch.outcome == LaunchResult::Outcome::NotStarted)

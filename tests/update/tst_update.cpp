@@ -14,6 +14,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QProcess>
+#include <QRect>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUdpSocket>
@@ -98,6 +99,8 @@ private slots:
     void updaterHelpWithoutDisplay();
     void updaterParameterNamesTheFile_data();
     void updaterParameterNamesTheFile();
+    void centreArgumentReadBack_data();
+    void centreArgumentReadBack();
     void updaterReadsTheNamedFile();
 };
 
@@ -532,6 +535,38 @@ void TestUpdate::updaterParameterNamesTheFile()
     QFETCH(QStringList, arguments);
     QCOMPARE(QProcess::splitCommand(updaterParameter(programDir, updateFile, language)),
              arguments);
+}
+
+void TestUpdate::centreArgumentReadBack_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QRect>("rect"); // invalid: refused
+    QTest::newRow("as written") << "157,267,486,286" << QRect(157, 267, 486, 286);
+    QTest::newRow("negative corner (a screen left of the first)")
+        << "-800,10,400,300" << QRect(-800, 10, 400, 300);
+    QTest::newRow("blanks") << " 1, 2 ,3,4 " << QRect(1, 2, 3, 4);
+    QTest::newRow("three values") << "1,2,3" << QRect();
+    QTest::newRow("not a number") << "1,2,x,4" << QRect();
+    QTest::newRow("empty") << "" << QRect();
+}
+
+// The rectangle Brevant passes with --centre, written and read back by the
+// one pair of functions; the full command line carries it and the result
+// file after the update file.
+void TestUpdate::centreArgumentReadBack()
+{
+    QFETCH(QString, text);
+    QFETCH(QRect, rect);
+    const QRect read = rectangleOfCentreArgument(text);
+    QCOMPARE(read.isValid(), rect.isValid());
+    if (!rect.isValid())
+        return;
+    QCOMPARE(read, rect);
+    QCOMPARE(rectangleOfCentreArgument(centreArgument(rect)), rect);
+    QCOMPARE(QProcess::splitCommand(updaterParameter("/usr/lib/brevant", "/home/a b/Ethernet_Update.xml",
+                                                     "Deutsch", "/tmp/x \"y\"", rect)),
+             (QStringList{"--language", "Deutsch", "/home/a b/Ethernet_Update.xml", "--result",
+                          "/tmp/x \"y\"", "--centre", centreArgument(rect)}));
 }
 
 // Given a file, the updater reads that one, not the (here unreadable) one

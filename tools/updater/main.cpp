@@ -19,7 +19,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
-#include <QRect>
 
 #include <cstring>
 #include <memory>
@@ -44,22 +43,6 @@ void describeOptions(QCommandLineParser &parser, const QCommandLineOption &exitW
     parser.addOption(language);
     parser.addOption(result);
     parser.addOption(centre);
-}
-
-// "X,Y,WIDTH,HEIGHT" as a rectangle; an invalid one for any other text.
-QRect rectangleOf(const QString &text)
-{
-    const QStringList parts = text.split(QLatin1Char(','));
-    if (parts.size() != 4)
-        return QRect();
-    int v[4] = {};
-    for (int i = 0; i < 4; ++i) {
-        bool ok = false;
-        v[i] = parts.at(i).trimmed().toInt(&ok);
-        if (!ok)
-            return QRect();
-    }
-    return QRect(v[0], v[1], v[2], v[3]);
 }
 
 bool asksForHelp(int argc, char *argv[])
@@ -157,7 +140,8 @@ int main(int argc, char *argv[])
         window->setResultFile(parser.value(result));
     window->show();
     if (parser.isSet(centre))
-        centreOver(window.get(), rectangleOf(parser.value(centre)));
+        centreOver(window.get(),
+                   EthernetUpdate::rectangleOfCentreArgument(parser.value(centre)));
     window->start();
     return app.exec();
 }
