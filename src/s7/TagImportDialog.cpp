@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -177,6 +178,22 @@ TFTagImport::TFTagImport(Shell &shell, const TagTable &table, const QString &fil
     resize(1040, 560);
     fitToContentAndCentre(this);
     TW_Tags->setFocus();
+    TW_Tags->installEventFilter(this);
+}
+
+bool TFTagImport::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == TW_Tags && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space
+        && static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier
+        && TW_Tags->currentRow() >= 0) {
+        QTableWidgetItem *check = TW_Tags->item(TW_Tags->currentRow(), Import);
+        if (check && (check->flags() & Qt::ItemIsUserCheckable))
+            check->setCheckState(check->checkState() == Qt::Checked ? Qt::Unchecked
+                                                                    : Qt::Checked);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TFTagImport::setAllChecked(bool checked)

@@ -53,6 +53,11 @@ public:
     QPushButton *Btn_Add = nullptr;
     QPushButton *Btn_Cancel = nullptr;
 
+protected:
+    // Space ticks or clears the tag of the current row, whichever cell of it
+    // is current.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void setAllChecked(bool checked);
 

@@ -368,6 +368,29 @@ void TestS7Tags::controlsNamedForScreenReaders()
         QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
         QVERIFY2(a && !a->text(QAccessible::Name).isEmpty(), qPrintable(w->objectName()));
     }
+    // Space ticks and clears the current row's tag from any of its cells; a
+    // skipped tag has no box to tick.
+    d.show();
+    int importable = -1;
+    int skipped = -1;
+    for (int r = d.TW_Tags->rowCount() - 1; r >= 0; --r) {
+        if (d.TW_Tags->item(r, 0)->flags() & Qt::ItemIsUserCheckable)
+            importable = r;
+        else
+            skipped = r;
+    }
+    QVERIFY(importable >= 0 && skipped >= 0);
+    const qsizetype chosen = d.chosenTags().size();
+    d.TW_Tags->setCurrentCell(importable, 3);
+    QTest::keyClick(d.TW_Tags, Qt::Key_Space);
+    QCOMPARE(d.chosenTags().size(), chosen - 1);
+    QTest::keyClick(d.TW_Tags, Qt::Key_Space);
+    QCOMPARE(d.chosenTags().size(), chosen);
+    d.TW_Tags->setCurrentCell(skipped, 2);
+    QTest::keyClick(d.TW_Tags, Qt::Key_Space);
+    QCOMPARE(d.chosenTags().size(), chosen);
+    d.hide();
+
     // The import button acts on a grid page only.
     const int pages = p.dialog->PageControl1->count();
     if (pages > 2) {
