@@ -1,5 +1,7 @@
 #include "base/DialogStyle.h"
 
+#include "base/BakedIcons.h"
+
 #include <QDialog>
 #include <QFont>
 #include <QHash>
@@ -25,7 +27,9 @@ QIcon standardIcon(const QWidget *widget, QStyle::StandardPixmap kind)
     const auto found = made.constFind(key);
     if (found != made.constEnd())
         return found.value();
-    const QIcon icon = style->standardIcon(kind);
+    QIcon icon = bakedStandardIcon(style, kind);
+    if (icon.isNull())
+        icon = style->standardIcon(kind);
     made.insert(key, icon);
     return icon;
 }

@@ -15,8 +15,9 @@ class QWidget;
 // The look shared by the main window and the dialogs.
 
 // The style's standard icon of a kind, made once for the program and shared
-// by every control that shows it: its pictures are decoded once, when a
-// control first paints it, whatever the number of windows that show it.
+// by every control that shows it, whatever the number of windows that show
+// it; from the pictures the build drew where it has them (base/BakedIcons.h),
+// so that making it decodes no picture file.
 QIcon standardIcon(const QWidget *widget, QStyle::StandardPixmap kind);
 
 // The heading every window shows at its top: the program code in large grey

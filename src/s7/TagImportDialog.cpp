@@ -146,12 +146,12 @@ TFTagImport::TFTagImport(Shell &shell, const TagTable &table, const QString &fil
         connectionRow->addWidget(fields.at(i).second, 1, i);
     }
 
-    Btn_Add = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
+    Btn_Add = new QPushButton(standardIcon(this, QStyle::SP_DialogOkButton),
                               t.named("tags.add"), this);
     Btn_Add->setObjectName(QStringLiteral("Btn_Add"));
     Btn_Add->setToolTip(t.named("tags.add.hint"));
     Btn_Add->setDefault(true);
-    Btn_Cancel = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
+    Btn_Cancel = new QPushButton(standardIcon(this, QStyle::SP_DialogCancelButton),
                                  t.get(kCancelText), this);
     Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
     Btn_Add->setEnabled(importable > 0);
