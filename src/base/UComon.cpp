@@ -1,6 +1,6 @@
 #include "base/UComon.h"
 
-std::optional<qint32> parseNumber(const QString &text)
+std::optional<qint32> parseNumber(QStringView text)
 {
     const qsizetype n = text.size();
     qsizetype i = 0;
@@ -42,14 +42,20 @@ QString asciiUpper(const QString &text)
     return out;
 }
 
-QString trimBlank(const QString &text)
+QStringView trimmedBlank(QStringView text)
 {
     qsizetype b = 0, e = text.size();
     while (b < e && text.at(b).unicode() <= 0x20)
         ++b;
     while (e > b && text.at(e - 1).unicode() <= 0x20)
         --e;
-    return text.mid(b, e - b);
+    return text.sliced(b, e - b);
+}
+
+QString trimBlank(const QString &text)
+{
+    const QStringView trimmed = trimmedBlank(text);
+    return trimmed.size() == text.size() ? text : trimmed.toString();
 }
 
 std::optional<quint8> octetValue(const QString &text)

@@ -8,7 +8,7 @@
 // The one rule for numbers taken from cells and documents: an optional "+" or
 // "-" followed by decimal digits, nothing else (no blanks, no hex), within the
 // signed 32-bit range. Anything else is "not a number".
-std::optional<qint32> parseNumber(const QString &text);
+std::optional<qint32> parseNumber(QStringView text);
 
 // A cell or field read as a number where a check tests a range: the value of
 // parseNumber, and -1 for a text that is not a number, so that every range
@@ -22,6 +22,8 @@ QString asciiUpper(const QString &text);
 // removes the characters with codes up to U+0020 (blanks and control
 // characters) from both ends.
 QString trimBlank(const QString &text);
+// The same rule over a view, without copying.
+QStringView trimmedBlank(QStringView text);
 
 // The one octet rule: an octet is valid when its whole text is an integer
 // from 0 to 255 (textAsNumber: no blanks, no hex). Its value, or nothing when

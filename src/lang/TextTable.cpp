@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 TextTable::TextTable()
 {
     buildDefault();
@@ -94,20 +96,20 @@ namespace {
 // "/#/" comment, without a leading pilcrow and cut before a further one.
 // Empty (nothing to apply) when the value or what precedes the comment is
 // blank.
-std::optional<QString> lineValue(const QString &line, qsizetype p)
+std::optional<QStringView> lineValue(QStringView line, qsizetype p)
 {
-    QString value = trimBlank(line.mid(p));
+    QStringView value = trimmedBlank(line.sliced(std::min(p, line.size())));
     if (value.isEmpty())
         return std::nullopt;
     const qsizetype comment = value.indexOf(QLatin1String("/#/"));
     if (comment >= 0) {
-        value = trimBlank(value.left(comment));
+        value = trimmedBlank(value.first(comment));
         if (value.isEmpty())
             return std::nullopt;
     }
     const QChar pilcrow(0x00B6);
     if (value.startsWith(pilcrow))
-        value.remove(0, 1);
+        value = value.sliced(1);
     const qsizetype close = value.indexOf(pilcrow);
     if (close >= 0)
         value.truncate(close);
@@ -118,24 +120,30 @@ std::optional<QString> lineValue(const QString &line, qsizetype p)
 
 // "TXT <name> = <value>": the name is everything between "TXT" and the first
 // "=", trimmed; the value follows the rules of the indexed lines.
-bool TextTable::applyNamedLine(const QString &line)
+bool TextTable::applyNamedLine(QStringView line)
 {
     const qsizetype eq = line.indexOf(u'=');
     if (eq < 0)
         return false;
-    const QString name = trimBlank(line.mid(3, eq - 3));
-    if (!m_named.contains(name))
+    const QString name = trimmedBlank(line.sliced(3, eq - 3)).toString();
+    const auto entry = m_named.find(name);
+    if (entry == m_named.end())
         return false;
-    const std::optional<QString> value = lineValue(line, eq + 1);
+    const std::optional<QStringView> value = lineValue(line, eq + 1);
     if (!value)
         return false;
-    m_named[name] = *value;
+    *entry = value->toString();
     return true;
 }
 
 bool TextTable::applyLine(const QString &rawLine)
 {
-    const QString line = trimBlank(rawLine);
+    return applyLineView(rawLine);
+}
+
+bool TextTable::applyLineView(QStringView rawLine)
+{
+    const QStringView line = trimmedBlank(rawLine);
     if (line.startsWith(QLatin1String("TXT")))
         return applyNamedLine(line);
     if (!line.startsWith(QLatin1String("STR")))
@@ -147,15 +155,15 @@ bool TextTable::applyLine(const QString &rawLine)
     // The index text starts right after "STR" and stops two characters before
     // the "=": language files put one blank on each side of the "=".
     const qsizetype len = p - 5;
-    const QString indexText = len > 0 ? trimBlank(line.mid(3, len)) : QString();
+    const QStringView indexText = len > 0 ? trimmedBlank(line.sliced(3, len)) : QStringView();
     const std::optional<qint32> n = parseNumber(indexText);
     if (!n || *n < 0 || *n >= Size)
         return false;
 
-    const std::optional<QString> value = lineValue(line, p);
+    const std::optional<QStringView> value = lineValue(line, p);
     if (!value)
         return false;
-    set(*n, *value);
+    set(*n, value->toString());
     return true;
 }
 
@@ -168,9 +176,23 @@ bool TextTable::loadLanguageFile(const QString &path)
         // Not a regular file, too large or unreadable: as if it were missing.
         return false;
     }
-    const QStringList lines = splitLines(decodeLanguageFile(bytes));
-    for (const QString &l : lines)
-        applyLine(l);
+    // Line by line over the decoded text, as splitLines cuts it, without a
+    // copy of each line: a language file has thousands.
+    const QString text = decodeLanguageFile(bytes);
+    const QStringView all(text);
+    qsizetype start = 0;
+    const qsizetype n = all.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = all.at(i);
+        if (c == u'\r' || c == u'\n') {
+            applyLineView(all.sliced(start, i - start));
+            if (c == u'\r' && i + 1 < n && all.at(i + 1) == u'\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        applyLineView(all.sliced(start));
     return true;
 }
 

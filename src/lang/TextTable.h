@@ -50,7 +50,8 @@ public:
     static QStringList splitLines(const QString &text);
 
 private:
-    bool applyNamedLine(const QString &line);
+    bool applyLineView(QStringView line);
+    bool applyNamedLine(QStringView line);
 
     QStringList m_entries;
     QHash<QString, QString> m_named;
