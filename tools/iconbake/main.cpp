@@ -43,9 +43,12 @@ int main(int argc, char *argv[])
     QByteArray pixels;
     QByteArray table;
     int count = 0;
-    for (const QStyle::StandardPixmap kind : kBakedIconKinds) {
-        const QIcon icon = style->standardIcon(kind);
-        for (const int size : kBakedIconSizes) {
+    // By size, then kind: the pictures a window shows at start (its buttons
+    // share one or two sizes) lie together in the program file, so that
+    // reading them brings few of its pages into memory.
+    for (const int size : kBakedIconSizes) {
+        for (const QStyle::StandardPixmap kind : kBakedIconKinds) {
+            const QIcon icon = style->standardIcon(kind);
             const QImage image = icon.pixmap(QSize(size, size))
                                      .toImage()
                                      .convertToFormat(QImage::Format_ARGB32_Premultiplied);
