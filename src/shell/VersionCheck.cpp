@@ -1,14 +1,10 @@
 #include "shell/VersionCheck.h"
 
+#include "base/OptionalModule.h"
 #include "base/UComon.h"
+#include "shell/HttpModule.h"
 #include "shell/Shell.h"
 
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -50,41 +46,23 @@ QString VersionCheck::queryUrl(const QString &siteUrl)
 
 QString VersionCheck::fetchReply(const QString &siteUrl, int timeoutMs)
 {
-    QNetworkAccessManager manager;
-    manager.setProxy(QNetworkProxy::NoProxy);
-    QNetworkRequest request{QUrl(queryUrl(siteUrl))};
-    request.setRawHeader("Accept",
-                         "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
-    request.setTransferTimeout(timeoutMs);
-    QNetworkReply *reply = manager.get(request);
-
-    QByteArray body;
-    bool tooLong = false;
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
-        body += reply->readAll();
-        if (body.size() > kMaxReplyBytes) {
-            tooLong = true;
-            reply->abort();
-        }
-    });
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    // A second guard in case the transfer timeout does not cover connecting.
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, reply, &QNetworkReply::abort);
-    guard.start(timeoutMs + 1000);
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-
-    if (!tooLong)
-        body += reply->readAll();
-    const bool failed = tooLong || reply->error() != QNetworkReply::NoError
-        || body.size() > kMaxReplyBytes;
-    reply->deleteLater();
-    if (failed)
+    // Loaded once a process; without the module every check fails quietly,
+    // as one without a network does.
+    static const HttpModule *module = [] {
+        using Entry = const HttpModule *(*)();
+        const auto entry = reinterpret_cast<Entry>(
+            resolveOptionalModule("brevant_http", -1, BREVANT_HTTP_MODULE_SYMBOL, nullptr));
+        const HttpModule *found = entry ? entry() : nullptr;
+        return found && found->version == HttpModuleVersion ? found : nullptr;
+    }();
+    if (!module)
         return QString();
-    return QString::fromUtf8(body);
+    bool ok = false;
+    const QByteArray body =
+        module->get(queryUrl(siteUrl),
+                    "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8",
+                    timeoutMs, kMaxReplyBytes, &ok);
+    return ok ? QString::fromUtf8(body) : QString();
 }
 
 bool VersionCheck::Check_Version(const QString &siteUrl)
