@@ -18,13 +18,24 @@ TextTable::TextTable()
 
 void TextTable::buildDefault()
 {
-    m_entries.clear();
-    m_entries.reserve(Size);
-    for (int i = 0; i < Size; ++i)
-        m_entries.append(defaultText(i));
-    m_named.clear();
-    for (int i = 0; i < ownTextCount(); ++i)
-        m_named.insert(QLatin1String(ownTexts()[i].name), QString::fromUtf8(ownTexts()[i].english));
+    // Made once a process and shared: every table starts from them, and a
+    // table copies them only when a language file changes an entry.
+    static const QStringList entries = [] {
+        QStringList list;
+        list.reserve(Size);
+        for (int i = 0; i < Size; ++i)
+            list.append(defaultText(i));
+        return list;
+    }();
+    static const QHash<QString, QString> named = [] {
+        QHash<QString, QString> hash;
+        hash.reserve(ownTextCount());
+        for (int i = 0; i < ownTextCount(); ++i)
+            hash.insert(QLatin1String(ownTexts()[i].name), QString::fromUtf8(ownTexts()[i].english));
+        return hash;
+    }();
+    m_entries = entries;
+    m_named = named;
 }
 
 QString TextTable::named(const char *name) const
