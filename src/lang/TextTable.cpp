@@ -137,13 +137,14 @@ bool TextTable::applyNamedLine(QStringView line)
     if (eq < 0)
         return false;
     const QString name = trimmedBlank(line.sliced(3, eq - 3)).toString();
-    const auto entry = m_named.find(name);
-    if (entry == m_named.end())
+    const auto entry = m_named.constFind(name);
+    if (entry == m_named.constEnd())
         return false;
     const std::optional<QStringView> value = lineValue(line, eq + 1);
     if (!value)
         return false;
-    *entry = value->toString();
+    if (*entry != *value)
+        m_named[name] = value->toString();
     return true;
 }
 
@@ -174,7 +175,10 @@ bool TextTable::applyLineView(QStringView rawLine)
     const std::optional<QStringView> value = lineValue(line, p);
     if (!value)
         return false;
-    set(*n, value->toString());
+    // A text equal to the one held keeps the held one: English over the
+    // built-in texts then copies none of them.
+    if (m_entries.at(*n) != *value)
+        set(*n, value->toString());
     return true;
 }
 

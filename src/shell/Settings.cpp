@@ -5,6 +5,7 @@
 #include "shell/Shell.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QDomDocument>
 #include <QFile>
 
@@ -53,9 +54,13 @@ void Settings::read(Shell &shell)
     // A file that cannot be read as a document (missing, not a regular file,
     // too large, too deeply nested, not well-formed) gives the defaults:
     // start-up must never wait on a FIFO or fill memory with a wrong file.
+    // No file (the first start) is the usual case, not a failure to unwind.
+    const QString path = filePath(shell);
+    if (!QFileInfo::exists(path))
+        return;
     QDomDocument doc;
     try {
-        doc = parseXmlDocument(filePath(shell), readWholeFile(filePath(shell)));
+        doc = parseXmlDocument(path, readWholeFile(path));
     } catch (const BrevantError &) {
         return;
     }
