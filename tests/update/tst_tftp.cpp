@@ -6,6 +6,7 @@
 #include "TestFiles.h"
 #include "TftpServer.h"
 
+#include "lang/TextTable.h"
 #include "update/TftpClient.h"
 #include "update/UpdateRunner.h"
 
@@ -124,7 +125,8 @@ void TestTftp::realServer()
     const quint16 port = server.startOnFreePort({}, serverArgs);
     QVERIFY2(port != 0, "in.tftpd did not start");
 
-    TftpClient client(QHostAddress::LocalHost, port);
+    const TextTable english;
+    TftpClient client(QHostAddress::LocalHost, port, english);
     const QByteArray sent = pattern(size);
     QString error;
     qint64 lastDone = -1;
@@ -166,7 +168,8 @@ void TestTftp::realServerErrors()
     QVERIFY2(port != 0, "in.tftpd did not start");
     writeFileBytes(server.filePath("long"), pattern(5000));
 
-    TftpClient client(QHostAddress::LocalHost, port);
+    const TextTable english;
+    TftpClient client(QHostAddress::LocalHost, port, english);
     QString error;
     QByteArray back;
     const QString name = action.section(QLatin1Char(' '), 1);
@@ -324,7 +327,7 @@ void TestTftp::hostileServer()
     const QByteArray sent = pattern(10000);
     writeFileBytes(file, sent);
 
-    UpdateRunner runner(onePlan(file, server.port(), true), ::timing(timing));
+    UpdateRunner runner(onePlan(file, server.port(), true), TextTable(), ::timing(timing));
     const RunResult r = runPlan(runner);
     const QStringList lines = server.stop();
     const QString report = QStringLiteral("%1\nlog:\n%2\nserver:\n%3\n%4")
@@ -378,7 +381,7 @@ void TestTftp::fileReadWhenItsOperationStarts()
 
     UpdatePlan plan = onePlan(bank1, port, true);
     plan.operations.append({bank2, QStringLiteral("0x80000"), port, true});
-    UpdateRunner runner(plan);
+    UpdateRunner runner(plan, TextTable());
     const QByteArray later = pattern(4000, 9);
     const RunResult r = runPlan(runner, [&](const QString &line) {
         if (line != QLatin1String("Operation 1: the data read back match"))
@@ -419,7 +422,8 @@ void TestTftp::stopRequested()
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("bank1.bin"));
     writeFileBytes(file, pattern(100));
-    UpdateRunner runner(onePlan(file, server.port(), false), ::timing("1000,5,600000"));
+    UpdateRunner runner(onePlan(file, server.port(), false), TextTable(),
+                        ::timing("1000,5,600000"));
     const RunResult r = runPlan(runner, [&](const QString &) { runner.requestStop(); });
     server.stop();
     QVERIFY(!r.ok);

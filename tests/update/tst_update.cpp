@@ -8,6 +8,7 @@
 #include "base/BrevantError.h"
 #include "base/IcmpEchoClient.h"
 #include "base/ProgramLauncher.h"
+#include "lang/TextTable.h"
 #include "update/EthernetUpdateFile.h"
 
 #include <QDir>
@@ -190,7 +191,7 @@ void TestUpdate::updateFileReadBack()
     const QString path = dir.filePath(QLatin1String(UpdateFileName));
     writeUpdateFile(path, request);
 
-    const UpdatePlan plan = readUpdateFile(path);
+    const UpdatePlan plan = readUpdateFile(path, TextTable());
     QCOMPARE(plan.title, QStringLiteral("Vantrel - RI40913 Ethernet Update"));
     QCOMPARE(plan.deviceAddress, QStringLiteral("10.0.0.7"));
     QCOMPARE(plan.operations.size(), 3);
@@ -254,7 +255,7 @@ void TestUpdate::updateFileRefused()
     const QString path = dir.filePath(QLatin1String(UpdateFileName));
     writeFileBytes(path, xml);
     try {
-        readUpdateFile(path);
+        readUpdateFile(path, TextTable());
         QFAIL("the file was accepted");
     } catch (const BrevantError &e) {
         QVERIFY2(e.text().startsWith(QDir::toNativeSeparators(path)), qPrintable(e.text()));
