@@ -23,6 +23,7 @@ void UpdateRunner::run()
     // thread, where one would end the program without a word.
     int index = -1;
     try {
+        // Every file is looked at before anything is sent.
         for (const EthernetUpdate::UpdateOperation &op : std::as_const(m_plan.operations)) {
             const QString message = unreadableMessage(op.fileName);
             if (!message.isEmpty()) {
@@ -86,8 +87,9 @@ bool UpdateRunner::runOperation(int index, QString *error)
     const QString device = QStringLiteral("%1:%2").arg(m_plan.deviceAddress).arg(op.port);
     const QString number = QString::number(index + 1);
     // Read now, not before the update: only one operation's file is in
-    // memory at a time. A file gone since the update began is named as at
-    // the start; readWholeFile refuses one that changes after this look.
+    // memory at a time. A file that has gone since the update began gets the
+    // same message as at the start, in the runner's words; one that changes
+    // between this look and the read is still refused by readWholeFile.
     *error = unreadableMessage(op.fileName);
     if (!error->isEmpty())
         return false;
