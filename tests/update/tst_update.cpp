@@ -86,6 +86,22 @@ quint16 freeUdpPort()
     return s.localPort();
 }
 
+// Points every operation of an update file at port of the device.
+void setPorts(QDomDocument &doc, quint16 port)
+{
+    const QDomNodeList ports = doc.elementsByTagName(QStringLiteral("Ope_Port"));
+    for (int i = 0; i < ports.size(); ++i)
+        ports.at(i).firstChild().setNodeValue(QString::number(port));
+}
+
+// Runs the program with the transfers' time-outs BREVANT_TFTP_TIMING=timing.
+void setTiming(QProcess &run, const QString &timing)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("BREVANT_TFTP_TIMING"), timing);
+    run.setProcessEnvironment(env);
+}
+
 // A line of the update engine as texts words it, from a spec: "name(a|b|…)"
 // is the own text name filled with a, b, …, each a spec itself or a literal
 // in which "$KEY" stands for values[KEY].
@@ -459,9 +475,7 @@ void TestUpdate::updater()
     request.masterDir = exeDir.filePath(QStringLiteral("MASTER"));
     request.projectDir = projectDir;
     QDomDocument doc = buildUpdateFile(request);
-    const QDomNodeList ports = doc.elementsByTagName(QStringLiteral("Ope_Port"));
-    for (int i = 0; i < ports.size(); ++i)
-        ports.at(i).firstChild().setNodeValue(QString::number(port));
+    setPorts(doc, port);
     writeFileBytes(exeDir.filePath(QLatin1String(UpdateFileName)), doc.toByteArray(-1));
 
     QProcess run;
@@ -525,9 +539,7 @@ void TestUpdate::updaterTimingFromEnvironment()
     writeFileBytes(exeDir.filePath(QLatin1String(UpdateFileName)), xml);
 
     QProcess run;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("BREVANT_TFTP_TIMING"), timing);
-    run.setProcessEnvironment(env);
+    setTiming(run, timing);
     run.start(updater, {QStringLiteral("--exit-when-done")});
     QVERIFY(run.waitForFinished(60000));
     const QString out = QString::fromLocal8Bit(run.readAllStandardOutput());
@@ -653,9 +665,7 @@ void TestUpdate::updaterReadsTheNamedFile()
     writeFileBytes(updateFile, xml);
 
     QProcess run;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("BREVANT_TFTP_TIMING"), QStringLiteral("50,1,5000"));
-    run.setProcessEnvironment(env);
+    setTiming(run, QStringLiteral("50,1,5000"));
     QTemporaryDir resultDir;
     const QString resultFile = resultDir.filePath(QStringLiteral("outcome"));
     run.start(updater, QStringList{QStringLiteral("--exit-when-done"), QStringLiteral("--result"),
@@ -780,9 +790,7 @@ void TestUpdate::engineSpeaksCallersLanguage()
     }
 
     QProcess run;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("BREVANT_TFTP_TIMING"), QStringLiteral("50,1,5000"));
-    run.setProcessEnvironment(env);
+    setTiming(run, QStringLiteral("50,1,5000"));
     QTemporaryDir resultDir;
     const QString resultFile = resultDir.filePath(QStringLiteral("outcome"));
     if (updater) {
@@ -791,9 +799,7 @@ void TestUpdate::engineSpeaksCallersLanguage()
         request.option = UpdateOption::Configuration;
         request.projectDir = projectDir;
         QDomDocument doc = buildUpdateFile(request);
-        const QDomNodeList ports = doc.elementsByTagName(QStringLiteral("Ope_Port"));
-        for (int i = 0; i < ports.size(); ++i)
-            ports.at(i).firstChild().setNodeValue(QString::number(port));
+        setPorts(doc, port);
         writeFileBytes(exeDir.filePath(QLatin1String(UpdateFileName)), doc.toByteArray(-1));
         run.start(executable, {QStringLiteral("--exit-when-done"), QStringLiteral("--language"),
                                QStringLiteral("Deutsch"), QStringLiteral("--result"),
