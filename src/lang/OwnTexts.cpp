@@ -1,5 +1,7 @@
 #include "lang/OwnTexts.h"
 
+#include <cstring>
+
 namespace {
 
 // "%1", "%2", ... are filled in where the text is shown.
@@ -396,6 +398,80 @@ const OwnText kTexts[] = {
     {"updater.result.failed", "Update failed: %1"},
     {"updater.stopping", "Stopping the update…"},
     {"updater.close", "Close"},
+    // The update engine: the lines of the transfer log and the reasons an
+    // update fails (Ethernet_Update shows them in its language, brevant-cli
+    // update prints the English ones). What goes to the device in a TFTP
+    // packet stays English.
+    {"update.log.sending", "Operation %1 of %2: sending %3 (%4 bytes) to %5 as %6"},
+    {"update.log.sent", "Operation %1: sent in blocks of %2 bytes"},
+    {"update.log.reading", "Operation %1: reading %2 back from %3"},
+    {"update.log.short", "Operation %1: the device returned %2 of %3 bytes; reading again in "
+                         "%4 ms"},
+    {"update.log.match", "Operation %1: the data read back match"},
+    {"update.log.note", "Operation %1: %2"},
+    {"update.log.complete", "The update is complete."},
+    {"update.reason.unreadable", "%1: cannot be read: %2"},
+    {"update.reason.send", "Sending %1 to %2 failed: %3"},
+    {"update.reason.readback", "Reading %1 back from %2 failed: %3"},
+    {"update.reason.differ", "The data read back from %1 differ from %2: %3 bytes read, %4 sent, "
+                             "first difference at byte %5"},
+    {"update.plan.root", "%1: the root element is not %2"},
+    {"update.plan.address", "%1: \"%2\" is not an IPv4 device address"},
+    {"update.plan.nofile", "%1: operation %2 names no file"},
+    {"update.plan.nostart", "%1: operation %2 names no start address"},
+    {"update.plan.port", "%1: operation %2 names no port from 1 to 65535"},
+    {"update.plan.empty", "%1: lists no operation"},
+    {"update.tftp.code.0", "not defined"},
+    {"update.tftp.code.1", "file not found"},
+    {"update.tftp.code.2", "access violation"},
+    {"update.tftp.code.3", "disk full or allocation exceeded"},
+    {"update.tftp.code.4", "illegal TFTP operation"},
+    {"update.tftp.code.5", "unknown transfer ID"},
+    {"update.tftp.code.6", "file already exists"},
+    {"update.tftp.code.7", "no such user"},
+    {"update.tftp.code.8", "option negotiation refused"},
+    {"update.tftp.error", "the device reports TFTP error %1"},
+    {"update.tftp.error.named", "the device reports TFTP error %1 (%2)"},
+    {"update.tftp.error.text", "the device reports TFTP error %1: \"%2\""},
+    {"update.tftp.error.named.text", "the device reports TFTP error %1 (%2): \"%3\""},
+    {"update.tftp.error.nocode", "the device sent an ERROR packet without an error code"},
+    {"update.tftp.oack.unended", "its option answer does not end its last text"},
+    {"update.tftp.oack.novalue", "its option answer holds a name without a value"},
+    {"update.tftp.oack.unoffered", "its option answer names \"%1\", which was not offered"},
+    {"update.tftp.oack.twice", "its option answer names blksize twice"},
+    {"update.tftp.oack.blksize", "it answered blksize \"%1\" to the %2 offered"},
+    {"update.tftp.retry", "The device's answer to the block-size option is unusable: %1. Asking "
+                          "again without options, in 512-byte blocks"},
+    {"update.tftp.declined", "The device declined the block-size option: 512-byte blocks"},
+    {"update.tftp.plain", "The device takes no options: 512-byte blocks"},
+    {"update.tftp.stray", "Ignored a %1 packet from %2, which is not the transfer's peer"},
+    {"update.tftp.stray.answered", "Ignored a %1 packet from %2, which is not the transfer's "
+                                   "peer (answered with TFTP error 5)"},
+    {"update.tftp.fault", "the device broke the TFTP protocol: %1"},
+    {"update.tftp.fault.oack.write", "an option answer (OACK) to a request without options"},
+    {"update.tftp.fault.write", "a %1 packet of %2 bytes during a write"},
+    {"update.tftp.fault.ack", "it acknowledged block %1, which was never sent (the last block "
+                              "sent is %2)"},
+    {"update.tftp.fault.oack.read", "an option answer (OACK) where a DATA block was due"},
+    {"update.tftp.fault.read", "a %1 packet of %2 bytes during a read"},
+    {"update.tftp.fault.size", "block %1 holds %2 bytes, more than the block size of %3"},
+    {"update.tftp.fault.block", "it sent block %1 where block %2 was due"},
+    {"update.tftp.silent", "the device does not answer"},
+    {"update.tftp.unanswered", "The request was sent %1 times, every %2 ms, without an answer "
+                               "from %3:%4"},
+    {"update.tftp.stopped.write", "the device stopped answering: block %1 was sent %2 times, "
+                                  "every %3 ms, without an acknowledgement"},
+    {"update.tftp.stopped.read", "the device stopped answering: the acknowledgement of block %1 "
+                                 "was sent %2 times, every %3 ms, without the next block"},
+    {"update.tftp.user", "stopped by the user"},
+    {"update.tftp.limit", "the transfer did not end within its limit of %1 s (%2)"},
+    {"update.tftp.moved.sent", "%1 of %2 bytes sent"},
+    {"update.tftp.moved.received", "%1 bytes received"},
+    {"update.tftp.nosocket", "no UDP socket can be opened: %1"},
+    {"update.tftp.unreachable", "the device cannot be reached: %1"},
+    {"update.tftp.socket", "the transfer's socket failed: %1"},
+    {"update.tftp.toolong", "the device sent more than %1 bytes"},
+    {"update.tftp.name", "the remote name \"%1\" cannot be sent in a TFTP request"},
 };
 
 } // namespace
@@ -408,4 +484,13 @@ const OwnText *ownTexts()
 int ownTextCount()
 {
     return int(sizeof(kTexts) / sizeof(kTexts[0]));
+}
+
+const char *ownTextEnglish(const char *name)
+{
+    for (const OwnText &text : kTexts) {
+        if (std::strcmp(text.name, name) == 0)
+            return text.english;
+    }
+    return nullptr;
 }

@@ -17,3 +17,7 @@ struct OwnText
 // prints them.
 const OwnText *ownTexts();
 int ownTextCount();
+// The English default of the own text name, whatever language is shown (for
+// the few places where a text also goes out as data that stays English);
+// nullptr for a name that is no own text.
+const char *ownTextEnglish(const char *name);

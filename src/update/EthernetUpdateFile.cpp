@@ -3,6 +3,7 @@
 #include "base/BrevantError.h"
 #include "base/DocumentFiles.h"
 #include "base/UComon.h"
+#include "lang/TextTable.h"
 #include "project/ProjectFiles.h"
 
 #include <QDir>
@@ -213,31 +214,31 @@ void writeUpdateFile(const QString &path, const UpdateRequest &request)
     saveFileAtomically(path, bytes);
 }
 
-UpdatePlan readUpdateFile(const QString &path)
+UpdatePlan readUpdateFile(const QString &path, const TextTable &texts)
 {
-    return readUpdatePlan(parseXmlDocument(path, readWholeFile(path)), path);
+    return readUpdatePlan(parseXmlDocument(path, readWholeFile(path)), path, texts);
 }
 
-UpdatePlan updatePlan(const UpdateRequest &request)
+UpdatePlan updatePlan(const UpdateRequest &request, const TextTable &texts)
 {
-    return readUpdatePlan(buildUpdateFile(request), QLatin1String(UpdateFileName));
+    return readUpdatePlan(buildUpdateFile(request), QLatin1String(UpdateFileName), texts);
 }
 
-UpdatePlan readUpdatePlan(const QDomDocument &doc, const QString &path)
+UpdatePlan readUpdatePlan(const QDomDocument &doc, const QString &path, const TextTable &texts)
 {
     const QDomElement root = doc.documentElement();
-    auto fault = [&path](const QString &what) {
-        return BrevantError(QStringLiteral("%1: %2").arg(displayPath(path), what));
+    auto fault = [&path, &texts](const char *what, const QString &value = QString()) {
+        return BrevantError(texts.named(what, {displayPath(path), value}));
     };
     if (root.tagName() != QLatin1String(kRoot))
-        throw fault(QStringLiteral("the root element is not %1").arg(QLatin1String(kRoot)));
+        throw fault("update.plan.root", QLatin1String(kRoot));
 
     UpdatePlan plan;
     plan.title = childText(root, "Title");
     const QString address = childText(root, "IP_Address_Dev");
     std::array<quint8, 4> octets{};
     if (!IP_Text_To_Bytes(address, octets))
-        throw fault(QStringLiteral("\"%1\" is not an IPv4 device address").arg(address));
+        throw fault("update.plan.address", address);
     plan.deviceAddress = QStringLiteral("%1.%2.%3.%4")
                              .arg(octets[0])
                              .arg(octets[1])
@@ -255,16 +256,16 @@ UpdatePlan readUpdatePlan(const QDomDocument &doc, const QString &path)
         const auto port = parseNumber(childText(e, "Ope_Port"));
         op.readBack = childText(e, "Ope_Read_Back") == QLatin1String("1");
         if (op.fileName.isEmpty())
-            throw fault(QStringLiteral("operation %1 names no file").arg(number));
+            throw fault("update.plan.nofile", QString::number(number));
         if (op.remoteName.isEmpty())
-            throw fault(QStringLiteral("operation %1 names no start address").arg(number));
+            throw fault("update.plan.nostart", QString::number(number));
         if (!port || *port < 1 || *port > 65535)
-            throw fault(QStringLiteral("operation %1 names no port from 1 to 65535").arg(number));
+            throw fault("update.plan.port", QString::number(number));
         op.port = quint16(*port);
         plan.operations.append(op);
     }
     if (plan.operations.isEmpty())
-        throw fault(QStringLiteral("lists no operation"));
+        throw fault("update.plan.empty");
     return plan;
 }
 

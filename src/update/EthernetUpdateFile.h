@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+class TextTable;
+
 // Ethernet_Update.xml: the list of transfer operations the configurator
 // hands to the updater program beside the executable. The configurator
 // writes it; the updater (tools/updater) reads it.
@@ -94,17 +96,18 @@ struct UpdatePlan
 // Reads an update file. Throws BrevantError naming the file when it cannot
 // be read or parsed, has another root, names no usable IPv4 device address,
 // lists no operation, or an operation lacks its file name or start address or
-// names a port outside 1 to 65535.
-UpdatePlan readUpdateFile(const QString &path);
+// names a port outside 1 to 65535; what is wrong with the document's content
+// is said in the words of texts.
+UpdatePlan readUpdateFile(const QString &path, const TextTable &texts);
 
 // The same for a document already parsed; file names the document in the
 // errors.
-UpdatePlan readUpdatePlan(const QDomDocument &doc, const QString &file);
+UpdatePlan readUpdatePlan(const QDomDocument &doc, const QString &file, const TextTable &texts);
 
 // The operations the updater performs for a request: the update file that
 // buildUpdateFile writes, read back by readUpdatePlan, so a transfer started
 // without the file (brevant-cli update) is the one the updater would make.
 // Throws BrevantError as both.
-UpdatePlan updatePlan(const UpdateRequest &request);
+UpdatePlan updatePlan(const UpdateRequest &request, const TextTable &texts);
 
 } // namespace EthernetUpdate

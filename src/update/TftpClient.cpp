@@ -1,9 +1,14 @@
 #include "TftpClient.h"
 
+#include "lang/OwnTexts.h"
+#include "lang/TextTable.h"
+
 #include <QElapsedTimer>
 #include <QNetworkDatagram>
 #include <QStringList>
 #include <QUdpSocket>
+
+#include <iterator>
 
 namespace {
 
@@ -90,20 +95,16 @@ QString printable(const QByteArray &bytes)
     return text;
 }
 
-QString errorName(quint16 code)
+// The meaning of the error codes RFC 1350 and RFC 2347 define, in words;
+// empty for any other code.
+QString errorName(const TextTable &texts, quint16 code)
 {
-    switch (code) {
-    case 0: return QStringLiteral("not defined");
-    case 1: return QStringLiteral("file not found");
-    case 2: return QStringLiteral("access violation");
-    case 3: return QStringLiteral("disk full or allocation exceeded");
-    case 4: return QStringLiteral("illegal TFTP operation");
-    case 5: return QStringLiteral("unknown transfer ID");
-    case 6: return QStringLiteral("file already exists");
-    case 7: return QStringLiteral("no such user");
-    case 8: return QStringLiteral("option negotiation refused");
-    default: return QString();
-    }
+    static const char *const names[] = {
+        "update.tftp.code.0", "update.tftp.code.1", "update.tftp.code.2",
+        "update.tftp.code.3", "update.tftp.code.4", "update.tftp.code.5",
+        "update.tftp.code.6", "update.tftp.code.7", "update.tftp.code.8",
+    };
+    return code < std::size(names) ? texts.named(names[code]) : QString();
 }
 
 QString opcodeName(quint16 op)
@@ -120,23 +121,24 @@ QString opcodeName(quint16 op)
 }
 
 // The device's ERROR packet in words, with the text the device sent.
-QString describeDeviceError(const QByteArray &packet)
+QString describeDeviceError(const TextTable &texts, const QByteArray &packet)
 {
     if (packet.size() < 4)
-        return QStringLiteral("the device sent an ERROR packet without an error code");
+        return texts.named("update.tftp.error.nocode");
     const quint16 code = word(packet, 2);
     QByteArray raw = packet.mid(4);
     const qsizetype end = raw.indexOf('\0');
     if (end >= 0)
         raw.truncate(end);
-    QString text = QStringLiteral("the device reports TFTP error %1").arg(code);
-    const QString name = errorName(code);
-    if (!name.isEmpty())
-        text += QStringLiteral(" (%1)").arg(name);
+    const QString number = QString::number(code);
+    const QString name = errorName(texts, code);
     const QString message = printable(raw);
-    if (!message.isEmpty())
-        text += QStringLiteral(": \"%1\"").arg(message);
-    return text;
+    if (name.isEmpty()) {
+        return message.isEmpty() ? texts.named("update.tftp.error", {number})
+                                 : texts.named("update.tftp.error.text", {number, message});
+    }
+    return message.isEmpty() ? texts.named("update.tftp.error.named", {number, name})
+                             : texts.named("update.tftp.error.named.text", {number, name, message});
 }
 
 // True when block lies before current in the 16-bit block count (a late or
@@ -145,11 +147,6 @@ bool isEarlier(quint16 block, quint16 current)
 {
     const quint16 behind = quint16(current - block);
     return behind != 0 && behind <= 0x8000;
-}
-
-QString seconds(int ms)
-{
-    return QStringLiteral("%1 s").arg(QString::number(ms / 1000.0));
 }
 
 // What an OACK says about the block size.
@@ -161,39 +158,36 @@ struct Negotiation
     QString reason; // for Unusable
 };
 
-Negotiation readOptionAnswer(const QByteArray &packet)
+Negotiation readOptionAnswer(const TextTable &texts, const QByteArray &packet)
 {
-    const auto unusable = [](const QString &reason) {
-        return Negotiation{Negotiation::Kind::Unusable, 0, reason};
+    const auto unusable = [&texts](const char *reason, const QStringList &args = {}) {
+        return Negotiation{Negotiation::Kind::Unusable, 0, texts.named(reason, args)};
     };
     const QByteArray body = packet.mid(2);
     if (body.isEmpty())
         return {};
     if (!body.endsWith('\0'))
-        return unusable(QStringLiteral("its option answer does not end its last text"));
+        return unusable("update.tftp.oack.unended");
     const QList<QByteArray> parts = body.chopped(1).split('\0');
     if (parts.size() % 2 != 0)
-        return unusable(QStringLiteral("its option answer holds a name without a value"));
+        return unusable("update.tftp.oack.novalue");
     Negotiation n;
     bool haveBlockSize = false;
     for (qsizetype i = 0; i < parts.size(); i += 2) {
         const QByteArray name = parts.at(i).toLower();
         const QByteArray &value = parts.at(i + 1);
-        if (name != "blksize") {
-            return unusable(QStringLiteral("its option answer names \"%1\", which was not offered")
-                                .arg(printable(parts.at(i))));
-        }
+        if (name != "blksize")
+            return unusable("update.tftp.oack.unoffered", {printable(parts.at(i))});
         if (haveBlockSize)
-            return unusable(QStringLiteral("its option answer names blksize twice"));
+            return unusable("update.tftp.oack.twice");
         haveBlockSize = true;
         bool digits = !value.isEmpty() && value.size() <= 5;
         for (char c : value)
             digits = digits && c >= '0' && c <= '9';
         const int size = digits ? value.toInt() : 0;
         if (!digits || size < TftpClient::MinBlockSize || size > TftpClient::OfferedBlockSize) {
-            return unusable(QStringLiteral("it answered blksize \"%1\" to the %2 offered")
-                                .arg(printable(value))
-                                .arg(TftpClient::OfferedBlockSize));
+            return unusable("update.tftp.oack.blksize",
+                            {printable(value), QString::number(TftpClient::OfferedBlockSize)});
         }
         n.kind = Negotiation::Kind::Accepted;
         n.blockSize = size;
@@ -277,7 +271,10 @@ private:
     bool answersRequest(const QByteArray &p) const;
     void answerStray(const QNetworkDatagram &d);
     void sendErrorToPeer(quint16 code, const QString &text);
-    Outcome protocolFault(const QString &what, QString *error);
+    // Ends the transfer on a packet the protocol does not allow there: the
+    // own text what, filled from args, in English to the device (ERROR 4)
+    // and in the table's language in error.
+    Outcome protocolFault(const char *what, const QStringList &args, QString *error);
     // Takes the block size of an option answer (OACK); false, with the reason
     // in error, when it is unusable and the request must be made again
     // without options (the device is told so).
@@ -287,6 +284,10 @@ private:
     {
         if (m_client.m_note)
             m_client.m_note(text);
+    }
+    QString text(const char *name, const QStringList &args = {}) const
+    {
+        return m_client.m_texts.named(name, args);
     }
     QString silence() const;
 
@@ -312,7 +313,7 @@ private:
 bool TftpSession::open(QString *error)
 {
     if (!m_socket.bind(QHostAddress::AnyIPv4, 0)) {
-        *error = QStringLiteral("no UDP socket can be opened: %1").arg(m_socket.errorString());
+        *error = text("update.tftp.nosocket", {m_socket.errorString()});
         return false;
     }
     return true;
@@ -349,7 +350,7 @@ bool TftpSession::transmit(QString *error)
     const qint64 written = send(m_last);
     if (written == m_last.size())
         return true;
-    *error = QStringLiteral("the device cannot be reached: %1").arg(m_socket.errorString());
+    *error = text("update.tftp.unreachable", {m_socket.errorString()});
     return false;
 }
 
@@ -379,9 +380,8 @@ void TftpSession::answerStray(const QNetworkDatagram &d)
                                d.senderAddress(), quint16(d.senderPort()));
     }
     if (++m_strays <= StrayNotes) {
-        note(QStringLiteral("Ignored a %1 packet from %2, which is not the transfer's peer%3")
-                 .arg(opcodeName(opcode(d.data())), from,
-                      isError ? QString() : QStringLiteral(" (answered with TFTP error 5)")));
+        note(text(isError ? "update.tftp.stray" : "update.tftp.stray.answered",
+                  {opcodeName(opcode(d.data())), from}));
     }
 }
 
@@ -395,29 +395,32 @@ void TftpSession::sendErrorToPeer(quint16 code, const QString &text)
 
 bool TftpSession::takeOptionAnswer(const QByteArray &packet, QString *error)
 {
-    const Negotiation n = readOptionAnswer(packet);
+    const Negotiation n = readOptionAnswer(m_client.m_texts, packet);
     if (n.kind == Negotiation::Kind::Unusable) {
         sendErrorToPeer(ErrOptionRefused, QStringLiteral("Unusable option answer"));
         *error = n.reason;
         return false;
     }
     if (n.kind == Negotiation::Kind::Declined)
-        note(QStringLiteral("The device declined the block-size option: 512-byte blocks"));
+        note(text("update.tftp.declined"));
     m_blockSize = n.blockSize;
     return true;
 }
 
-TftpSession::Outcome TftpSession::protocolFault(const QString &what, QString *error)
+TftpSession::Outcome TftpSession::protocolFault(const char *what, const QStringList &args,
+                                                QString *error)
 {
-    sendErrorToPeer(ErrIllegalOperation, what);
-    *error = QStringLiteral("the device broke the TFTP protocol: %1").arg(what);
+    const char *english = ownTextEnglish(what);
+    sendErrorToPeer(ErrIllegalOperation,
+                    fillPattern(english ? QString::fromUtf8(english) : QLatin1String(what), args));
+    *error = text("update.tftp.fault", {text(what, args)});
     return Outcome::Failed;
 }
 
 TftpSession::Outcome TftpSession::deviceError(const QByteArray &packet, bool requestOnly,
                                               QString *error)
 {
-    *error = describeDeviceError(packet);
+    *error = describeDeviceError(m_client.m_texts, packet);
     // ERROR 8 to the request itself: the device takes no options; it is
     // asked again without them.
     if (requestOnly && m_offer && packet.size() >= 4 && word(packet, 2) == ErrOptionRefused)
@@ -429,19 +432,9 @@ QString TftpSession::silence() const
 {
     const int every = m_client.m_timing.retransmitMs;
     if (!m_answered)
-        return QStringLiteral("the device does not answer");
-    if (m_writing) {
-        return QStringLiteral("the device stopped answering: block %1 was sent %2 times, every "
-                              "%3 ms, without an acknowledgement")
-            .arg(m_lastBlock)
-            .arg(m_sends)
-            .arg(every);
-    }
-    return QStringLiteral("the device stopped answering: the acknowledgement of block %1 was "
-                          "sent %2 times, every %3 ms, without the next block")
-        .arg(m_lastBlock)
-        .arg(m_sends)
-        .arg(every);
+        return text("update.tftp.silent");
+    return text(m_writing ? "update.tftp.stopped.write" : "update.tftp.stopped.read",
+                {QString::number(m_lastBlock), QString::number(m_sends), QString::number(every)});
 }
 
 bool TftpSession::nextPacket(QByteArray *packet, QString *error)
@@ -450,29 +443,27 @@ bool TftpSession::nextPacket(QByteArray *packet, QString *error)
     for (;;) {
         if (m_client.m_abort && m_client.m_abort->load()) {
             sendErrorToPeer(ErrNotDefined, QStringLiteral("Transfer stopped by the user"));
-            *error = QStringLiteral("stopped by the user");
+            *error = text("update.tftp.user");
             return false;
         }
         const qint64 left = timing.transferLimitMs - m_clock.elapsed();
         if (left <= 0) {
             sendErrorToPeer(ErrNotDefined, QStringLiteral("Transfer time limit reached"));
             const QString moved = m_total >= 0
-                ? QStringLiteral("%1 of %2 bytes sent").arg(m_moved).arg(m_total)
-                : QStringLiteral("%1 bytes received").arg(m_moved);
-            *error = QStringLiteral("the transfer did not end within its limit of %1 (%2)")
-                         .arg(seconds(timing.transferLimitMs), moved);
+                ? text("update.tftp.moved.sent",
+                       {QString::number(m_moved), QString::number(m_total)})
+                : text("update.tftp.moved.received", {QString::number(m_moved)});
+            *error = text("update.tftp.limit",
+                          {QString::number(timing.transferLimitMs / 1000.0), moved});
             return false;
         }
         const qint64 untilResend = timing.retransmitMs - m_sinceSend.elapsed();
         if (untilResend <= 0) {
             if (m_sends > timing.retries) {
                 if (!m_answered) {
-                    note(QStringLiteral("The request was sent %1 times, every %2 ms, without an "
-                                        "answer from %3:%4")
-                             .arg(m_sends)
-                             .arg(timing.retransmitMs)
-                             .arg(m_client.m_server.toString())
-                             .arg(m_client.m_port));
+                    note(text("update.tftp.unanswered",
+                              {QString::number(m_sends), QString::number(timing.retransmitMs),
+                               m_client.m_server.toString(), QString::number(m_client.m_port)}));
                 }
                 sendErrorToPeer(ErrNotDefined, QStringLiteral("No answer"));
                 *error = silence();
@@ -488,8 +479,7 @@ bool TftpSession::nextPacket(QByteArray *packet, QString *error)
                 continue;
             // Qt keeps a port-unreachable notice to itself; a closed port
             // looks like silence, and the time-outs end the transfer.
-            *error = QStringLiteral("the transfer's socket failed: %1")
-                         .arg(m_socket.errorString());
+            *error = text("update.tftp.socket", {m_socket.errorString()});
             return false;
         }
         while (m_socket.hasPendingDatagrams()) {
@@ -541,8 +531,7 @@ TftpSession::Outcome TftpSession::put(const QByteArray &name, const QByteArray &
             if (optionsRead)
                 continue; // a repeated OACK: the device missed block 1 so far
             if (!m_offer || current != 0)
-                return protocolFault(QStringLiteral("an option answer (OACK) to a request "
-                                                    "without options"), error);
+                return protocolFault("update.tftp.fault.oack.write", {}, error);
             if (!takeOptionAnswer(p, error))
                 return Outcome::RetryPlain;
             optionsRead = true;
@@ -550,12 +539,10 @@ TftpSession::Outcome TftpSession::put(const QByteArray &name, const QByteArray &
         } else if (op == OpAck && p.size() >= 4) {
             block = word(p, 2);
             if (current == 0 && block == 0 && m_offer && !optionsRead)
-                note(QStringLiteral("The device takes no options: 512-byte blocks"));
+                note(text("update.tftp.plain"));
         } else {
-            return protocolFault(QStringLiteral("a %1 packet of %2 bytes during a write")
-                                     .arg(opcodeName(op))
-                                     .arg(p.size()),
-                                 error);
+            return protocolFault("update.tftp.fault.write",
+                                 {opcodeName(op), QString::number(p.size())}, error);
         }
 
         if (block == current) {
@@ -578,11 +565,8 @@ TftpSession::Outcome TftpSession::put(const QByteArray &name, const QByteArray &
             // retransmission time-out sends again.
             continue;
         } else {
-            return protocolFault(QStringLiteral("it acknowledged block %1, which was never sent "
-                                                "(the last block sent is %2)")
-                                     .arg(block)
-                                     .arg(current),
-                                 error);
+            return protocolFault("update.tftp.fault.ack",
+                                 {QString::number(block), QString::number(current)}, error);
         }
     }
 }
@@ -612,8 +596,7 @@ TftpSession::Outcome TftpSession::get(const QByteArray &name, qint64 expected, q
                 continue;
             }
             if (!m_offer || dataSeen)
-                return protocolFault(QStringLiteral("an option answer (OACK) where a DATA "
-                                                    "block was due"), error);
+                return protocolFault("update.tftp.fault.oack.read", {}, error);
             if (!takeOptionAnswer(p, error))
                 return Outcome::RetryPlain;
             optionsRead = true;
@@ -623,27 +606,23 @@ TftpSession::Outcome TftpSession::get(const QByteArray &name, qint64 expected, q
             continue;
         }
         if (op != OpData || p.size() < 4) {
-            return protocolFault(QStringLiteral("a %1 packet of %2 bytes during a read")
-                                     .arg(opcodeName(op))
-                                     .arg(p.size()),
-                                 error);
+            return protocolFault("update.tftp.fault.read",
+                                 {opcodeName(op), QString::number(p.size())}, error);
         }
         const quint16 block = word(p, 2);
         if (block == due) {
             const qsizetype size = p.size() - 4;
             if (size > m_blockSize) {
-                return protocolFault(QStringLiteral("block %1 holds %2 bytes, more than the "
-                                                    "block size of %3")
-                                         .arg(block)
-                                         .arg(size)
-                                         .arg(m_blockSize),
+                return protocolFault("update.tftp.fault.size",
+                                     {QString::number(block), QString::number(size),
+                                      QString::number(m_blockSize)},
                                      error);
             }
             if (!dataSeen && m_offer && !optionsRead)
-                note(QStringLiteral("The device takes no options: 512-byte blocks"));
+                note(text("update.tftp.plain"));
             if (data->size() + size > maxBytes) {
                 sendErrorToPeer(ErrDiskFull, QStringLiteral("File larger than expected"));
-                *error = QStringLiteral("the device sent more than %1 bytes").arg(maxBytes);
+                *error = text("update.tftp.toolong", {QString::number(maxBytes)});
                 return Outcome::Failed;
             }
             dataSeen = true;
@@ -663,17 +642,17 @@ TftpSession::Outcome TftpSession::get(const QByteArray &name, qint64 expected, q
         } else if (isEarlier(block, due)) {
             continue; // a late duplicate of an older block
         } else {
-            return protocolFault(QStringLiteral("it sent block %1 where block %2 was due")
-                                     .arg(block)
-                                     .arg(due),
-                                 error);
+            return protocolFault("update.tftp.fault.block",
+                                 {QString::number(block), QString::number(due)}, error);
         }
     }
 }
 
-TftpClient::TftpClient(const QHostAddress &server, quint16 port, const Timing &timing)
+TftpClient::TftpClient(const QHostAddress &server, quint16 port, const TextTable &texts,
+                       const Timing &timing)
     : m_server(server)
     , m_port(port)
+    , m_texts(texts)
     , m_timing(timing)
 {
 }
@@ -682,13 +661,12 @@ namespace {
 
 // The remote name as it goes into a request, or empty (error set) when it
 // cannot be sent.
-QByteArray requestName(const QString &remoteName, QString *error)
+QByteArray requestName(const TextTable &texts, const QString &remoteName, QString *error)
 {
     const QByteArray name = remoteName.toUtf8();
     if (name.isEmpty() || name.contains('\0')
         || name.size() > MaxRequestBytes - 40) {
-        *error = QStringLiteral("the remote name \"%1\" cannot be sent in a TFTP request")
-                     .arg(printable(name));
+        *error = texts.named("update.tftp.name", {printable(name)});
         return QByteArray();
     }
     return name;
@@ -699,7 +677,7 @@ QByteArray requestName(const QString &remoteName, QString *error)
 template <typename Run>
 bool TftpClient::transfer(const QString &remoteName, QString *error, Run run)
 {
-    const QByteArray name = requestName(remoteName, error);
+    const QByteArray name = requestName(m_texts, remoteName, error);
     if (name.isEmpty())
         return false;
     QElapsedTimer clock;
@@ -714,9 +692,7 @@ bool TftpClient::transfer(const QString &remoteName, QString *error, Run run)
         if (outcome == TftpSession::Outcome::Failed || !offer)
             return false;
         if (m_note) {
-            m_note(QStringLiteral("The device's answer to the block-size option is unusable: "
-                                  "%1. Asking again without options, in 512-byte blocks")
-                       .arg(*error));
+            m_note(m_texts.named("update.tftp.retry", {*error}));
         }
         error->clear();
         offer = false;

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <functional>
 
+class TextTable;
+
 // The time-outs of a transfer (see TftpClient).
 struct TftpTiming
 {
@@ -60,6 +62,10 @@ struct TftpTiming
 // defaults: 6 sends, 6 s of silence). Packets that are ignored (duplicates,
 // strangers) do not restart this clock. A whole put() or get(), a repeated
 // request included, ends after transferLimitMs at the latest.
+//
+// Words: the notes and the reasons a transfer fails come from the text table
+// given (the language of the window that shows them); the texts of ERROR
+// packets sent to the device stay English, whatever the table.
 class TftpClient
 {
 public:
@@ -74,8 +80,10 @@ public:
     static constexpr int PlainBlockSize = 512;
     static constexpr int MinBlockSize = 8;
 
-    // The device at server (IPv4), its TFTP server on port.
-    TftpClient(const QHostAddress &server, quint16 port, const Timing &timing = Timing());
+    // The device at server (IPv4), its TFTP server on port. texts must
+    // outlive the client.
+    TftpClient(const QHostAddress &server, quint16 port, const TextTable &texts,
+               const Timing &timing = Timing());
 
     // When set, a running transfer stops within 100 ms.
     void setAbortFlag(const std::atomic_bool *abort) { m_abort = abort; }
@@ -105,6 +113,7 @@ private:
 
     QHostAddress m_server;
     quint16 m_port;
+    const TextTable &m_texts;
     Timing m_timing;
     const std::atomic_bool *m_abort = nullptr;
     Note m_note;

@@ -43,8 +43,9 @@ std::optional<DeviceAddress> parseDeviceAddress(const QString &text, bool portAl
 class UpdateBatch::Job
 {
 public:
-    Job(const EthernetUpdate::UpdatePlan &plan, const TftpClient::Timing &timing)
-        : runner(plan, timing)
+    Job(const EthernetUpdate::UpdatePlan &plan, const TextTable &texts,
+        const TftpClient::Timing &timing)
+        : runner(plan, texts, timing)
     {}
 
     UpdateRunner runner;
@@ -52,9 +53,11 @@ public:
     bool ok = false;
 };
 
-UpdateBatch::UpdateBatch(QList<Device> devices, int parallel, const TftpClient::Timing &timing)
+UpdateBatch::UpdateBatch(QList<Device> devices, int parallel, const TextTable &texts,
+                         const TftpClient::Timing &timing)
     : m_devices(std::move(devices))
     , m_parallel(qMax(1, parallel))
+    , m_texts(texts)
     , m_timing(timing)
 {
     m_jobs.fill(nullptr, m_devices.size());
@@ -92,7 +95,7 @@ void UpdateBatch::startNext()
 {
     const int index = m_next++;
     ++m_running;
-    auto *job = new Job(m_devices.at(index).plan, m_timing);
+    auto *job = new Job(m_devices.at(index).plan, m_texts, m_timing);
     m_jobs[index] = job;
     const qsizetype operations = qMax<qsizetype>(1, m_devices.at(index).plan.operations.size());
 

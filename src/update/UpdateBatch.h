@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lang/TextTable.h"
 #include "update/EthernetUpdateFile.h"
 #include "update/TftpClient.h"
 
@@ -50,7 +51,8 @@ public:
     };
     using FollowUpFunction = std::function<FollowUp(int device)>;
 
-    UpdateBatch(QList<Device> devices, int parallel,
+    // texts: the words of the devices' logs and messages (UpdateRunner).
+    UpdateBatch(QList<Device> devices, int parallel, const TextTable &texts,
                 const TftpClient::Timing &timing = TftpClient::Timing());
     ~UpdateBatch() override;
 
@@ -83,6 +85,7 @@ private:
 
     QList<Device> m_devices;
     int m_parallel;
+    TextTable m_texts;
     TftpClient::Timing m_timing;
     FollowUpFunction m_followUp;
     QList<Job *> m_jobs;

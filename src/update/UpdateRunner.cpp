@@ -9,8 +9,10 @@
 
 #include <utility>
 
-UpdateRunner::UpdateRunner(EthernetUpdate::UpdatePlan plan, const TftpClient::Timing &timing)
+UpdateRunner::UpdateRunner(EthernetUpdate::UpdatePlan plan, const TextTable &texts,
+                           const TftpClient::Timing &timing)
     : m_plan(std::move(plan))
+    , m_texts(texts)
     , m_timing(timing)
 {
 }
@@ -21,7 +23,14 @@ void UpdateRunner::run()
     // thread, where one would end the program without a word.
     int index = -1;
     try {
-        checkFiles();
+        // Every file is looked at before anything is sent.
+        for (const EthernetUpdate::UpdateOperation &op : std::as_const(m_plan.operations)) {
+            const QString message = unreadableMessage(op.fileName);
+            if (!message.isEmpty()) {
+                emit finished(false, message);
+                return;
+            }
+        }
         for (index = 0; index < m_plan.operations.size(); ++index) {
             QString error;
             if (!runOperation(index, &error)) {
@@ -37,7 +46,7 @@ void UpdateRunner::run()
         emit finished(false, message);
         return;
     }
-    emit finished(true, QStringLiteral("The update is complete."));
+    emit finished(true, m_texts.named("update.log.complete"));
 }
 
 QString UpdateRunner::unreadableReason(const QString &path)
@@ -51,15 +60,12 @@ QString UpdateRunner::unreadableReason(const QString &path)
     return reason;
 }
 
-void UpdateRunner::checkFiles() const
+QString UpdateRunner::unreadableMessage(const QString &path) const
 {
-    for (const EthernetUpdate::UpdateOperation &op : std::as_const(m_plan.operations)) {
-        const QString reason = unreadableReason(op.fileName);
-        if (!reason.isEmpty()) {
-            throw BrevantError(
-                QStringLiteral("%1: cannot be read: %2").arg(displayPath(op.fileName), reason));
-        }
-    }
+    const QString reason = unreadableReason(path);
+    if (reason.isEmpty())
+        return QString();
+    return m_texts.named("update.reason.unreadable", {displayPath(path), reason});
 }
 
 bool UpdateRunner::pause(int ms) const
@@ -79,14 +85,20 @@ bool UpdateRunner::runOperation(int index, QString *error)
     const EthernetUpdate::UpdateOperation &op = m_plan.operations.at(index);
     const QString file = displayPath(op.fileName);
     const QString device = QStringLiteral("%1:%2").arg(m_plan.deviceAddress).arg(op.port);
+    const QString number = QString::number(index + 1);
     // Read now, not before the update: only one operation's file is in
-    // memory at a time.
+    // memory at a time. A file that has gone since the update began gets the
+    // same message as at the start, in the runner's words; one that changes
+    // between this look and the read is still refused by readWholeFile.
+    *error = unreadableMessage(op.fileName);
+    if (!error->isEmpty())
+        return false;
     const QByteArray data = readWholeFile(op.fileName, MaxFileBytes);
 
-    TftpClient tftp(QHostAddress(m_plan.deviceAddress), op.port, m_timing);
+    TftpClient tftp(QHostAddress(m_plan.deviceAddress), op.port, m_texts, m_timing);
     tftp.setAbortFlag(&m_stop);
-    tftp.setNote([this, index](const QString &text) {
-        emit logLine(QStringLiteral("Operation %1: %2").arg(index + 1).arg(text));
+    tftp.setNote([this, number](const QString &text) {
+        emit logLine(m_texts.named("update.log.note", {number, text}));
     });
 
     const qint64 share = qMax<qint64>(data.size(), 1);
@@ -104,45 +116,36 @@ bool UpdateRunner::runOperation(int index, QString *error)
         };
     };
 
-    emit logLine(QStringLiteral("Operation %1 of %2: sending %3 (%4 bytes) to %5 as %6")
-                     .arg(index + 1)
-                     .arg(m_plan.operations.size())
-                     .arg(file)
-                     .arg(data.size())
-                     .arg(device, op.remoteName));
+    emit logLine(m_texts.named("update.log.sending",
+                               {number, QString::number(m_plan.operations.size()), file,
+                                QString::number(data.size()), device, op.remoteName}));
     QString reason;
     if (!tftp.put(op.remoteName, data, progressFrom(0), &reason)) {
-        *error = QStringLiteral("Sending %1 to %2 failed: %3").arg(file, device, reason);
+        *error = m_texts.named("update.reason.send", {file, device, reason});
         return false;
     }
-    emit logLine(QStringLiteral("Operation %1: sent in blocks of %2 bytes")
-                     .arg(index + 1)
-                     .arg(tftp.lastBlockSize()));
+    emit logLine(
+        m_texts.named("update.log.sent", {number, QString::number(tftp.lastBlockSize())}));
 
     if (op.readBack) {
         QByteArray back;
         for (int attempt = 1;; ++attempt) {
-            emit logLine(QStringLiteral("Operation %1: reading %2 back from %3")
-                             .arg(index + 1)
-                             .arg(op.remoteName, device));
+            emit logLine(m_texts.named("update.log.reading", {number, op.remoteName, device}));
             // One block more than was sent is enough to tell a longer file.
             if (!tftp.get(op.remoteName, data.size(), data.size() + tftp.lastBlockSize(), &back,
                           progressFrom(share), &reason)) {
-                *error = QStringLiteral("Reading %1 back from %2 failed: %3")
-                             .arg(op.remoteName, device, reason);
+                *error = m_texts.named("update.reason.readback", {op.remoteName, device, reason});
                 return false;
             }
             if (back.size() >= data.size() || attempt == 2)
                 break;
-            emit logLine(QStringLiteral("Operation %1: the device returned %2 of %3 bytes; "
-                                        "reading again in %4 ms")
-                             .arg(index + 1)
-                             .arg(back.size())
-                             .arg(data.size())
-                             .arg(ReadBackRetryDelayMs));
+            emit logLine(m_texts.named("update.log.short",
+                                       {number, QString::number(back.size()),
+                                        QString::number(data.size()),
+                                        QString::number(ReadBackRetryDelayMs)}));
             if (!pause(ReadBackRetryDelayMs)) {
-                *error = QStringLiteral("Reading %1 back from %2 failed: stopped by the user")
-                             .arg(op.remoteName, device);
+                *error = m_texts.named("update.reason.readback",
+                                       {op.remoteName, device, m_texts.named("update.tftp.user")});
                 return false;
             }
         }
@@ -151,15 +154,12 @@ bool UpdateRunner::runOperation(int index, QString *error)
             const qsizetype common = qMin(back.size(), data.size());
             while (at < common && back.at(at) == data.at(at))
                 ++at;
-            *error = QStringLiteral("The data read back from %1 differ from %2: %3 bytes read, "
-                                    "%4 sent, first difference at byte %5")
-                         .arg(device, file)
-                         .arg(back.size())
-                         .arg(data.size())
-                         .arg(at);
+            *error = m_texts.named("update.reason.differ",
+                                   {device, file, QString::number(back.size()),
+                                    QString::number(data.size()), QString::number(at)});
             return false;
         }
-        emit logLine(QStringLiteral("Operation %1: the data read back match").arg(index + 1));
+        emit logLine(m_texts.named("update.log.match", {number}));
     }
     emit operationProgress(index, 1000);
     return true;

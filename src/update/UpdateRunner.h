@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lang/TextTable.h"
 #include "update/EthernetUpdateFile.h"
 #include "update/TftpClient.h"
 
@@ -18,12 +19,16 @@
 // file of at most MaxFileBytes, so a missing file (no firmware in MASTER, say)
 // never leaves the device half updated. The content of a file is read only
 // when its own operation starts, and let go when it ends.
+//
+// The log lines and the messages are in the language of the text table given
+// (the updater's --language; brevant-cli hands it the built-in English). The
+// runner keeps its own copy, which its worker thread reads.
 class UpdateRunner : public QObject
 {
     Q_OBJECT
 public:
-    explicit UpdateRunner(EthernetUpdate::UpdatePlan plan,
-                          const TftpClient::Timing &timing = TftpClient::Timing());
+    UpdateRunner(EthernetUpdate::UpdatePlan plan, const TextTable &texts,
+                 const TftpClient::Timing &timing = TftpClient::Timing());
 
     void run();
     // Stops a running update within 100 ms; thread-safe.
@@ -51,11 +56,14 @@ signals:
     void finished(bool ok, const QString &message);
 
 private:
-    void checkFiles() const;
+    // Why the file of one operation cannot be sent, as the message that ends
+    // the update; empty when it can.
+    QString unreadableMessage(const QString &path) const;
     bool runOperation(int index, QString *error);
     bool pause(int ms) const;
 
     EthernetUpdate::UpdatePlan m_plan;
+    const TextTable m_texts;
     TftpClient::Timing m_timing;
     std::atomic_bool m_stop = false;
 };

@@ -9,9 +9,11 @@
 #include "SettingsXml.h"
 #include "TestFiles.h"
 #include "TextFit.h"
+#include "TftpServer.h"
 #include "UpdaterWindow.h"
 
 #include "app/Dialogs.h"
+#include "base/BrevantError.h"
 #include "app/QtPrompts.h"
 #include "lang/OwnTexts.h"
 #include "lang/TextTable.h"
@@ -23,14 +25,17 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDomDocument>
 #include <QFile>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QHash>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTabBar>
@@ -216,8 +221,28 @@ void visitEveryWindow(Dialogs &d, const std::function<void(QWidget *, const QStr
     visit(&d.FSNMP_Trap_Access, [&] { QVERIFY(d.FSNMP_Trap_Access.FormShow()); });
 }
 
+// Runs the update of window's plan to its end (a failure: the window stays
+// open) and calls look with the log and the reason shown.
+void runUpdater(UpdaterWindow &window, const QString &name,
+                const std::function<void(QWidget *, const QString &)> &look)
+{
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.start();
+    auto *close = window.findChild<QPushButton *>(QStringLiteral("Btn_Close"));
+    QVERIFY(close);
+    QTRY_VERIFY_WITH_TIMEOUT(close->isEnabled(), 30000);
+    QApplication::processEvents();
+    look(&window, name);
+    window.hide();
+}
+
 // The updater's window in texts' language: before the update of firmware
-// and both images starts, and after an update that failed.
+// and both images starts, after an update file that could not be read, and
+// with the log of two updates over the real engine on 127.0.0.1: one where
+// in.tftpd takes, returns and matches the first image and refuses the
+// second, one where nothing answers. Both fail, so neither window closes
+// by itself.
 void visitUpdaterWindows(const TextTable &texts,
                          const std::function<void(QWidget *, const QString &)> &look)
 {
@@ -228,7 +253,17 @@ void visitUpdaterWindows(const TextTable &texts,
         plan.operations.append({QStringLiteral("/opt/brevant/PROJECTS/Werk/bin/bank1.bin"),
                                 QLatin1String(remote), 2008, true});
     UpdaterWindow before(texts, plan, false);
-    UpdaterWindow failed(texts, QStringLiteral("Ethernet_Update.xml: cannot be read"), false);
+    // An update file the updater cannot use, in the updater's words.
+    QString unusable;
+    try {
+        QDomDocument other;
+        other.appendChild(other.createElement(QStringLiteral("Other")));
+        EthernetUpdate::readUpdatePlan(other, QLatin1String(EthernetUpdate::UpdateFileName), texts);
+    } catch (const BrevantError &e) {
+        unusable = e.text();
+    }
+    QVERIFY(!unusable.isEmpty());
+    UpdaterWindow failed(texts, unusable, false);
     for (auto [window, name] : {std::pair<UpdaterWindow *, const char *>{&before, "Updater"},
                                 {&failed, "Updater-failed"}}) {
         window->show();
@@ -237,6 +272,56 @@ void visitUpdaterWindows(const TextTable &texts,
         look(window, QLatin1String(name));
         window->hide();
     }
+
+    REQUIRE_TFTPD();
+    TftpServer server;
+    const quint16 port = server.startOnFreePort({QStringLiteral("a ^0x80000$")});
+    QVERIFY2(port != 0, "in.tftpd did not start");
+    QTemporaryDir dir;
+    EthernetUpdate::UpdatePlan loopback;
+    loopback.title = QLatin1String(EthernetUpdate::UpdateTitle);
+    loopback.deviceAddress = QStringLiteral("127.0.0.1");
+    for (const char *remote : {"0x07000", "0x80000"}) {
+        const QString file = dir.filePath(QLatin1String(remote) + QStringLiteral(".bin"));
+        writeFileBytes(file, QByteArray(3000, 'x'));
+        loopback.operations.append({file, QLatin1String(remote), port, true});
+    }
+    UpdaterWindow refused(texts, loopback, false);
+    runUpdater(refused, QStringLiteral("Updater-refused"), look);
+
+    // Bound and never read: no answer, and no port-unreachable notice.
+    QUdpSocket silent;
+    QVERIFY(silent.bind(QHostAddress::LocalHost, 0));
+    for (EthernetUpdate::UpdateOperation &op : loopback.operations)
+        op.port = silent.localPort();
+    TftpClient::Timing quick;
+    QVERIFY(quick.parse(QStringLiteral("20,1,2000")));
+    UpdaterWindow unanswered(texts, loopback, false, quick);
+    runUpdater(unanswered, QStringLiteral("Updater-unanswered"), look);
+}
+
+// The English wording of every own text the language translates, as a
+// pattern that finds it inside a line with its placeholders filled (a log
+// line holds one text within another). Single words ("read", "Close") are
+// left out: they would be found in any line that names a file or a value.
+QList<QPair<QString, QRegularExpression>> englishWordings(const TextTable &shown)
+{
+    QList<QPair<QString, QRegularExpression>> out;
+    static const QRegularExpression placeholder(QStringLiteral("%[1-9]"));
+    for (int i = 0; i < ownTextCount(); ++i) {
+        const QString english = QString::fromUtf8(ownTexts()[i].english);
+        if (shown.named(ownTexts()[i].name) == english)
+            continue;
+        QString words = english;
+        words.remove(placeholder);
+        if (words.simplified().count(QLatin1Char(' ')) < 1)
+            continue;
+        QStringList parts;
+        for (const QString &part : english.split(placeholder))
+            parts << QRegularExpression::escape(part);
+        out.append({english, QRegularExpression(parts.join(QStringLiteral(".*")))});
+    }
+    return out;
 }
 
 } // namespace
@@ -391,6 +476,7 @@ void TestLangFit::noTextLeftInEnglish()
         const auto e = english.constFind(text);
         return e != english.cend() && e->first && !e->second;
     };
+    const auto wordings = englishWordings(shown);
 
     QStringList problems;
     const auto look = [&](QWidget *window, const QString &name) {
@@ -430,6 +516,17 @@ void TestLangFit::noTextLeftInEnglish()
         for (const auto &[where, text] : std::as_const(texts)) {
             if (leftInEnglish(text))
                 problems << QStringLiteral("%1/%2: \"%3\"").arg(name, where, text);
+        }
+        // A log shows texts filled in and nested: each line is searched for
+        // the English wording of a translated text.
+        for (auto *log : window->findChildren<QPlainTextEdit *>()) {
+            for (const QString &line : log->toPlainText().split(QLatin1Char('\n'))) {
+                for (const auto &[wording, pattern] : wordings) {
+                    if (pattern.match(line).hasMatch())
+                        problems << QStringLiteral("%1/%2: \"%3\" holds \"%4\"")
+                                        .arg(name, textfit::nameOf(log), line, wording);
+                }
+            }
         }
     };
     visitEveryWindow(*p.dialogs, look);

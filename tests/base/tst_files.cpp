@@ -133,7 +133,7 @@ SizedWriter sizedWriter(const QString &name)
                 request.projectDir = QStringLiteral("p");
                 EthernetUpdate::writeUpdateFile(path, request);
             },
-            [](const QString &path) { EthernetUpdate::readUpdateFile(path); },
+            [](const QString &path) { EthernetUpdate::readUpdateFile(path, TextTable()); },
             QStringLiteral("the firmware folder")};
 }
 

@@ -6,6 +6,7 @@
 #include "TestFiles.h"
 #include "TftpServer.h"
 
+#include "lang/TextTable.h"
 #include "update/TftpClient.h"
 #include "update/UpdateRunner.h"
 
@@ -92,6 +93,8 @@ private slots:
     void fileReadWhenItsOperationStarts_data();
     void fileReadWhenItsOperationStarts();
     void stopRequested();
+    void protocolTextsStayEnglish_data();
+    void protocolTextsStayEnglish();
 };
 
 void TestTftp::realServer_data()
@@ -124,7 +127,8 @@ void TestTftp::realServer()
     const quint16 port = server.startOnFreePort({}, serverArgs);
     QVERIFY2(port != 0, "in.tftpd did not start");
 
-    TftpClient client(QHostAddress::LocalHost, port);
+    const TextTable english;
+    TftpClient client(QHostAddress::LocalHost, port, english);
     const QByteArray sent = pattern(size);
     QString error;
     qint64 lastDone = -1;
@@ -166,7 +170,8 @@ void TestTftp::realServerErrors()
     QVERIFY2(port != 0, "in.tftpd did not start");
     writeFileBytes(server.filePath("long"), pattern(5000));
 
-    TftpClient client(QHostAddress::LocalHost, port);
+    const TextTable english;
+    TftpClient client(QHostAddress::LocalHost, port, english);
     QString error;
     QByteArray back;
     const QString name = action.section(QLatin1Char(' '), 1);
@@ -324,7 +329,7 @@ void TestTftp::hostileServer()
     const QByteArray sent = pattern(10000);
     writeFileBytes(file, sent);
 
-    UpdateRunner runner(onePlan(file, server.port(), true), ::timing(timing));
+    UpdateRunner runner(onePlan(file, server.port(), true), TextTable(), ::timing(timing));
     const RunResult r = runPlan(runner);
     const QStringList lines = server.stop();
     const QString report = QStringLiteral("%1\nlog:\n%2\nserver:\n%3\n%4")
@@ -378,7 +383,7 @@ void TestTftp::fileReadWhenItsOperationStarts()
 
     UpdatePlan plan = onePlan(bank1, port, true);
     plan.operations.append({bank2, QStringLiteral("0x80000"), port, true});
-    UpdateRunner runner(plan);
+    UpdateRunner runner(plan, TextTable());
     const QByteArray later = pattern(4000, 9);
     const RunResult r = runPlan(runner, [&](const QString &line) {
         if (line != QLatin1String("Operation 1: the data read back match"))
@@ -419,13 +424,69 @@ void TestTftp::stopRequested()
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("bank1.bin"));
     writeFileBytes(file, pattern(100));
-    UpdateRunner runner(onePlan(file, server.port(), false), ::timing("1000,5,600000"));
+    UpdateRunner runner(onePlan(file, server.port(), false), TextTable(),
+                        ::timing("1000,5,600000"));
     const RunResult r = runPlan(runner, [&](const QString &) { runner.requestStop(); });
     server.stop();
     QVERIFY(!r.ok);
     QCOMPARE(r.message, QStringLiteral("Sending %1 to 127.0.0.1:%2 failed: stopped by the user")
                             .arg(QDir::toNativeSeparators(file))
                             .arg(server.port()));
+}
+
+void TestTftp::protocolTextsStayEnglish_data()
+{
+    QTest::addColumn<QString>("scenario");
+    QTest::addColumn<QString>("failed");  // the runner's text for the failed step
+    QTest::addColumn<QString>("what");    // the own text of the protocol fault
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("answered"); // the server's event, before the ERROR it got
+    QTest::newRow("ACK of a block never sent")
+        << "ack-ahead" << "update.reason.send" << "update.tftp.fault.ack"
+        << QStringList{"9", "3"} << "client answered ACK 9 with ";
+    QTest::newRow("DATA ahead of the block due")
+        << "data-ahead" << "update.reason.readback" << "update.tftp.fault.block"
+        << QStringList{"5", "3"} << "client answered DATA 5 with ";
+}
+
+// A runner that speaks German reports a protocol fault of the device in
+// German, but the ERROR packet it sends the device carries the English text:
+// it is protocol data, read by the device's firmware and its logs.
+void TestTftp::protocolTextsStayEnglish()
+{
+    QFETCH(QString, scenario);
+    QFETCH(QString, failed);
+    QFETCH(QString, what);
+    QFETCH(QStringList, args);
+    QFETCH(QString, answered);
+    TextTable german;
+    QVERIFY(german.loadLanguageFile(QStringLiteral(BREVANT_BIN_DIR "/LANGUAGE/Deutsch.lng")));
+    const TextTable english;
+    const QByteArray name = what.toLatin1();
+    QVERIFY(german.named(name.constData(), args) != english.named(name.constData(), args));
+
+    HostileTftpServer server;
+    QString why;
+    QVERIFY2(server.start(scenario, &why), qPrintable(why));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("bank1.bin"));
+    writeFileBytes(file, pattern(10000));
+    UpdateRunner runner(onePlan(file, server.port(), true), german, ::timing("3000,2,30000"));
+    const RunResult r = runPlan(runner);
+    const QStringList lines = server.stop();
+    const QString report = r.message + QStringLiteral("\nserver:\n") + lines.join('\n');
+
+    QVERIFY(!r.ok);
+    const QString device = QStringLiteral("127.0.0.1:%1").arg(server.port());
+    const QString fault =
+        german.named("update.tftp.fault", {german.named(name.constData(), args)});
+    const QString step = failed == QLatin1String("update.reason.send")
+        ? german.named("update.reason.send", {QDir::toNativeSeparators(file), device, fault})
+        : german.named("update.reason.readback", {QStringLiteral("0x07000"), device, fault});
+    QCOMPARE(r.message, step);
+    const QString sent = QStringLiteral("EVENT ") + answered + QStringLiteral("ERROR 4 ")
+        + english.named(name.constData(), args);
+    QVERIFY2(lines.contains(sent), qPrintable(sent + QStringLiteral("\n") + report));
 }
 
 QTEST_GUILESS_MAIN(TestTftp)

@@ -1,20 +1,30 @@
 // The device update without its dialog: the update file, the ICMP echo
 // client against 127.0.0.1, the program launcher, and the updater program
-// against a real TFTP server on 127.0.0.1.
+// (and brevant-cli update, which shares its engine) against a real TFTP
+// server on 127.0.0.1.
 
+#include "CliRunner.h"
+#include "SettingsXml.h"
 #include "TestFiles.h"
 #include "TftpServer.h"
 
 #include "base/BrevantError.h"
 #include "base/IcmpEchoClient.h"
+#include "base/DocumentFiles.h"
 #include "base/ProgramLauncher.h"
+#include "image/USaveBincc.h"
+#include "lang/TextTable.h"
+#include "project/ProjectStore.h"
 #include "update/EthernetUpdateFile.h"
 
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QRect>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUdpSocket>
@@ -76,6 +86,69 @@ quint16 freeUdpPort()
     return s.localPort();
 }
 
+// Points every operation of an update file at port of the device.
+void setPorts(QDomDocument &doc, quint16 port)
+{
+    const QDomNodeList ports = doc.elementsByTagName(QStringLiteral("Ope_Port"));
+    for (int i = 0; i < ports.size(); ++i)
+        ports.at(i).firstChild().setNodeValue(QString::number(port));
+}
+
+// Runs the program with the transfers' time-outs BREVANT_TFTP_TIMING=timing.
+void setTiming(QProcess &run, const QString &timing)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("BREVANT_TFTP_TIMING"), timing);
+    run.setProcessEnvironment(env);
+}
+
+// A line of the update engine as texts words it, from a spec: "name(a|b|…)"
+// is the own text name filled with a, b, …, each a spec itself or a literal
+// in which "$KEY" stands for values[KEY].
+QString expand(const TextTable &texts, const QString &spec, const QHash<QString, QString> &values)
+{
+    static const QRegularExpression call(QStringLiteral("^([a-z]+(?:\\.[a-z0-9]+)+)\\((.*)\\)$"));
+    const QRegularExpressionMatch m = call.match(spec);
+    if (!m.hasMatch()) {
+        QString literal = spec;
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            literal.replace(QLatin1Char('$') + it.key(), it.value());
+        return literal;
+    }
+    QStringList args;
+    const QString inner = m.captured(2);
+    int depth = 0;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= inner.size(); ++i) {
+        const QChar c = i < inner.size() ? inner.at(i) : QLatin1Char('|');
+        if (c == QLatin1Char('('))
+            ++depth;
+        else if (c == QLatin1Char(')'))
+            --depth;
+        else if (c == QLatin1Char('|') && depth == 0 && (i < inner.size() || start < i)) {
+            args << expand(texts, inner.mid(start, i - start), values);
+            start = i + 1;
+        }
+    }
+    const QByteArray name = m.captured(1).toLatin1();
+    // A name the table does not know would come back as itself and
+    // compare equal in every language.
+    if (texts.named(name.constData()) == m.captured(1))
+        qFatal("no own text %s", name.constData());
+    return texts.named(name.constData(), args);
+}
+
+// The shipped texts of language, as the programs load them.
+TextTable languageTexts(const QString &language)
+{
+    TextTable texts;
+    if (language != QLatin1String("English")
+        && !texts.loadLanguageFile(QStringLiteral(BREVANT_BIN_DIR "/LANGUAGE/") + language
+                                   + QStringLiteral(".lng")))
+        qFatal("no language file %s", qPrintable(language));
+    return texts;
+}
+
 } // namespace
 
 class TestUpdate : public QObject
@@ -102,6 +175,8 @@ private slots:
     void centreArgumentReadBack_data();
     void centreArgumentReadBack();
     void updaterReadsTheNamedFile();
+    void engineSpeaksCallersLanguage_data();
+    void engineSpeaksCallersLanguage();
 };
 
 void TestUpdate::updateFile_data()
@@ -190,7 +265,7 @@ void TestUpdate::updateFileReadBack()
     const QString path = dir.filePath(QLatin1String(UpdateFileName));
     writeUpdateFile(path, request);
 
-    const UpdatePlan plan = readUpdateFile(path);
+    const UpdatePlan plan = readUpdateFile(path, TextTable());
     QCOMPARE(plan.title, QStringLiteral("Vantrel - RI40913 Ethernet Update"));
     QCOMPARE(plan.deviceAddress, QStringLiteral("10.0.0.7"));
     QCOMPARE(plan.operations.size(), 3);
@@ -254,7 +329,7 @@ void TestUpdate::updateFileRefused()
     const QString path = dir.filePath(QLatin1String(UpdateFileName));
     writeFileBytes(path, xml);
     try {
-        readUpdateFile(path);
+        readUpdateFile(path, TextTable());
         QFAIL("the file was accepted");
     } catch (const BrevantError &e) {
         QVERIFY2(e.text().startsWith(QDir::toNativeSeparators(path)), qPrintable(e.text()));
@@ -400,9 +475,7 @@ void TestUpdate::updater()
     request.masterDir = exeDir.filePath(QStringLiteral("MASTER"));
     request.projectDir = projectDir;
     QDomDocument doc = buildUpdateFile(request);
-    const QDomNodeList ports = doc.elementsByTagName(QStringLiteral("Ope_Port"));
-    for (int i = 0; i < ports.size(); ++i)
-        ports.at(i).firstChild().setNodeValue(QString::number(port));
+    setPorts(doc, port);
     writeFileBytes(exeDir.filePath(QLatin1String(UpdateFileName)), doc.toByteArray(-1));
 
     QProcess run;
@@ -466,9 +539,7 @@ void TestUpdate::updaterTimingFromEnvironment()
     writeFileBytes(exeDir.filePath(QLatin1String(UpdateFileName)), xml);
 
     QProcess run;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("BREVANT_TFTP_TIMING"), timing);
-    run.setProcessEnvironment(env);
+    setTiming(run, timing);
     run.start(updater, {QStringLiteral("--exit-when-done")});
     QVERIFY(run.waitForFinished(60000));
     const QString out = QString::fromLocal8Bit(run.readAllStandardOutput());
@@ -594,9 +665,7 @@ void TestUpdate::updaterReadsTheNamedFile()
     writeFileBytes(updateFile, xml);
 
     QProcess run;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("BREVANT_TFTP_TIMING"), QStringLiteral("50,1,5000"));
-    run.setProcessEnvironment(env);
+    setTiming(run, QStringLiteral("50,1,5000"));
     QTemporaryDir resultDir;
     const QString resultFile = resultDir.filePath(QStringLiteral("outcome"));
     run.start(updater, QStringList{QStringLiteral("--exit-when-done"), QStringLiteral("--result"),
@@ -615,6 +684,167 @@ void TestUpdate::updaterReadsTheNamedFile()
     QVERIFY2(message.endsWith(QStringLiteral("the device does not answer")), qPrintable(message));
     QVERIFY(!message.contains(QLatin1Char('\n')));
     QVERIFY2(out.contains(message), qPrintable(message));
+}
+
+void TestUpdate::engineSpeaksCallersLanguage_data()
+{
+    QTest::addColumn<QString>("program");   // "updater" or "cli"
+    QTest::addColumn<QString>("language");  // whose words the output holds
+    QTest::addColumn<QString>("absent");    // whose words it must not hold
+    QTest::addColumn<QString>("device");    // "absent" (nothing listens) or in.tftpd's rules
+    // Lines of the log and the reason, as expand() reads them; $BANK1,
+    // $BANK2, $SIZE1, $SIZE2 (the images), $DEV ("127.0.0.1:PORT"), $PORT.
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("reason");
+
+    const QString sending1 = QStringLiteral("update.log.sending(1|2|$BANK1|$SIZE1|$DEV|0x07000)");
+    const QString sent1 = QStringLiteral("update.log.sent(1|1468)");
+    const QString reading1 = QStringLiteral("update.log.reading(1|0x07000|$DEV)");
+    struct Case
+    {
+        const char *name;
+        QString device;
+        QStringList lines;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"nothing listens", QStringLiteral("absent"),
+         {sending1, QStringLiteral("update.log.note(1|update.tftp.unanswered(2|50|127.0.0.1|$PORT))")},
+         QStringLiteral("update.reason.send($BANK1|$DEV|update.tftp.silent())")},
+        // The first image goes through, read back and matching; the
+        // device refuses the second.
+        {"second write refused", QStringLiteral("a ^0x80000$"),
+         {sending1, sent1, reading1, QStringLiteral("update.log.match(1)"),
+          QStringLiteral("update.log.sending(2|2|$BANK2|$SIZE2|$DEV|0x80000)")},
+         QStringLiteral("update.reason.send($BANK2|$DEV|update.tftp.error.named.text("
+                        "2|update.tftp.code.2()|Access denied))")},
+        {"read-back of a missing file", QStringLiteral("rG ^0x07000$ missing"),
+         {sending1, sent1, reading1},
+         QStringLiteral("update.reason.readback(0x07000|$DEV|update.tftp.error.named.text("
+                        "1|update.tftp.code.1()|File not found))")},
+        // wrong.bin: the first image with byte 100 changed.
+        {"read-back differs", QStringLiteral("rG ^0x07000$ wrong.bin"),
+         {sending1, sent1, reading1},
+         QStringLiteral("update.reason.differ($DEV|$BANK1|$SIZE1|$SIZE1|100)")},
+    };
+    for (const Case &c : cases) {
+        QTest::addRow("Ethernet_Update --language Deutsch, %s", c.name)
+            << "updater" << "Deutsch" << "English" << c.device << c.lines << c.reason;
+        QTest::addRow("brevant-cli update, %s", c.name)
+            << "cli" << "English" << "Deutsch" << c.device << c.lines << c.reason;
+    }
+}
+
+// The engine's log lines and the reason an update fails are the updater's
+// words in the language it is given (also in the message it leaves for the
+// configurator), while brevant-cli update, over the same engine, prints
+// them in English, whatever language its installation shows.
+void TestUpdate::engineSpeaksCallersLanguage()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, language);
+    QFETCH(QString, absent);
+    QFETCH(QString, device);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, reason);
+    REQUIRE_TFTPD();
+
+    // A program folder whose user chose German: its language file and its
+    // settings.
+    QTemporaryDir exeDir;
+    QVERIFY(QDir().mkpath(exeDir.filePath(QStringLiteral("LANGUAGE"))));
+    QVERIFY(QFile::copy(QStringLiteral(BREVANT_BIN_DIR "/LANGUAGE/Deutsch.lng"),
+                        exeDir.filePath(QStringLiteral("LANGUAGE/Deutsch.lng"))));
+    writeFileBytes(exeDir.filePath(QStringLiteral("Brevant.xml")),
+                   settingsXml("Plant").replace("<language>English<", "<language>Deutsch<"));
+    const bool updater = program == QLatin1String("updater");
+    const QString executable = updater ? updaterProgramPath(exeDir.path())
+                                       : exeDir.filePath(QStringLiteral("brevant-cli"));
+    QVERIFY(QFile::copy(updater ? updaterProgramPath(QStringLiteral(BREVANT_BIN_DIR)) : cliPath(),
+                        executable));
+
+    // The images, compiled as brevant-cli compiles them again.
+    const QString projectDir = exeDir.filePath(QStringLiteral("PROJECTS/Plant"));
+    QVERIFY(QDir().mkpath(projectDir));
+    for (const char *doc : {"ParGen.xml", "S7_Protocol.xml", "SNMP_Trap.xml"}) {
+        QVERIFY(QFile::copy(QStringLiteral(BREVANT_TEST_DATA "/image/full/") + doc,
+                            projectDir + QLatin1Char('/') + doc));
+    }
+    const ProjectStore::DocumentPaths paths = ProjectStore::documentPaths(projectDir);
+    ImageCompiler compiler;
+    ImageCompiler::writeImageFiles(projectDir,
+                                   compiler.CompileImages(paths.ParGenFile, paths.S7ProtocolFile,
+                                                          paths.SnmpTrapFile));
+    const QString bank1 = projectDir + QStringLiteral("/bin/bank1.bin");
+    const QString bank2 = projectDir + QStringLiteral("/bin/bank2.bin");
+    QByteArray wrong = readFileBytes(bank1);
+    QVERIFY(wrong.size() > 100);
+    wrong[100] = char(~wrong.at(100));
+
+    TftpServer server;
+    quint16 port = freeUdpPort();
+    if (device != QLatin1String("absent")) {
+        writeFileBytes(server.filePath("wrong.bin"), wrong);
+        port = server.startOnFreePort({device});
+        QVERIFY2(port != 0, "in.tftpd did not start");
+    }
+
+    QProcess run;
+    setTiming(run, QStringLiteral("50,1,5000"));
+    QTemporaryDir resultDir;
+    const QString resultFile = resultDir.filePath(QStringLiteral("outcome"));
+    if (updater) {
+        UpdateRequest request;
+        request.deviceAddress = QStringLiteral("127.0.0.1");
+        request.option = UpdateOption::Configuration;
+        request.projectDir = projectDir;
+        QDomDocument doc = buildUpdateFile(request);
+        setPorts(doc, port);
+        writeFileBytes(exeDir.filePath(QLatin1String(UpdateFileName)), doc.toByteArray(-1));
+        run.start(executable, {QStringLiteral("--exit-when-done"), QStringLiteral("--language"),
+                               QStringLiteral("Deutsch"), QStringLiteral("--result"),
+                               resultFile});
+    } else {
+        run.start(executable, {QStringLiteral("update"), projectDir, QStringLiteral("--device"),
+                               QStringLiteral("127.0.0.1:%1").arg(port),
+                               QStringLiteral("--what"), QStringLiteral("configuration")});
+    }
+    QVERIFY(run.waitForFinished(60000));
+    const QString out = QString::fromUtf8(run.readAllStandardOutput());
+    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(run.exitCode() == (updater ? 1 : 2), qPrintable(out));
+
+    const QString dev = QStringLiteral("127.0.0.1:%1").arg(port);
+    const QHash<QString, QString> values{
+        {QStringLiteral("BANK1"), displayPath(bank1)},
+        {QStringLiteral("BANK2"), displayPath(bank2)},
+        {QStringLiteral("SIZE1"), QString::number(QFileInfo(bank1).size())},
+        {QStringLiteral("SIZE2"), QString::number(QFileInfo(bank2).size())},
+        {QStringLiteral("DEV"), dev},
+        {QStringLiteral("PORT"), QString::number(port)},
+    };
+    // The updater prints its log lines as they are; brevant-cli leads each
+    // with the device and the reason with "FAILED: ".
+    const QString lead = updater ? QString() : dev + QStringLiteral(": ");
+    const QStringList printed = out.split(QLatin1Char('\n'));
+    const TextTable shown = languageTexts(language);
+    const TextTable other = languageTexts(absent);
+    for (const QString &spec : lines) {
+        const QString line = expand(shown, spec, values);
+        QVERIFY2(printed.contains(lead + line), qPrintable(line + QStringLiteral("\n") + out));
+        const QString elsewise = expand(other, spec, values);
+        QVERIFY2(!out.contains(elsewise), qPrintable(elsewise + QStringLiteral("\n") + out));
+    }
+    const QString message = expand(shown, reason, values);
+    QVERIFY2(!out.contains(expand(other, reason, values)), qPrintable(out));
+    if (updater) {
+        QCOMPARE(out.trimmed().section(QLatin1Char('\n'), -1),
+                 shown.named("updater.result.failed", {message}));
+        // What the configurator shows after the run.
+        QCOMPARE(QString::fromUtf8(readFileBytes(resultFile)), message);
+    } else {
+        QVERIFY2(printed.contains(lead + QStringLiteral("FAILED: ") + message), qPrintable(out));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestUpdate)

@@ -305,7 +305,7 @@ void TestUpdateDialog::installedUpdaterGetsTheFile()
     QCOMPARE(p.launcher.calls.at(0).program, p.shell.ProgramDir + "/Ethernet_Update");
     QCOMPARE(QProcess::splitCommand(p.launcher.calls.at(0).parameter).mid(0, 3),
              (QStringList{"--language", p.shell.LanguageShown, p.updateFile()}));
-    QCOMPARE(EthernetUpdate::readUpdateFile(p.updateFile()).deviceAddress,
+    QCOMPARE(EthernetUpdate::readUpdateFile(p.updateFile(), p.shell.TextTable).deviceAddress,
              QStringLiteral("127.0.0.1"));
     QCOMPARE(QDir(p.shell.ProgramDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot
                                                 | QDir::Hidden),
@@ -329,7 +329,8 @@ void TestUpdateDialog::deviceAnswers()
     QCOMPARE(p.shell.LastIpAddress, QStringLiteral("127.0.0.1"));
     QCOMPARE(p.shell.UpdateOptionIndex, 2);
     QCOMPARE(p.shell.UpdateReadBack, false);
-    const EthernetUpdate::UpdatePlan plan = EthernetUpdate::readUpdateFile(p.updateFile());
+    const EthernetUpdate::UpdatePlan plan =
+        EthernetUpdate::readUpdateFile(p.updateFile(), p.shell.TextTable);
     QCOMPARE(plan.deviceAddress, QStringLiteral("127.0.0.1"));
     QCOMPARE(plan.operations.size(), 2);
     QCOMPARE(plan.operations.at(1).fileName, p.shell.ProjectDir + "/bin/bank2.bin");
@@ -628,7 +629,7 @@ void TestUpdateDialog::updateDeviceEndToEnd()
     QCOMPARE(readFileBytes(server.filePath("0x07000")), bank1);
     QCOMPARE(readFileBytes(server.filePath("0x80000")), bank2);
     const EthernetUpdate::UpdatePlan plan =
-        EthernetUpdate::readUpdateFile(shell.ExeDir + "/Ethernet_Update.xml");
+        EthernetUpdate::readUpdateFile(shell.ExeDir + "/Ethernet_Update.xml", shell.TextTable);
     QCOMPARE(plan.operations.size(), 2);
     QVERIFY(plan.operations.at(0).readBack && plan.operations.at(1).readBack);
 }

@@ -331,6 +331,9 @@ int cmdUpdate(const CliCall &call)
                             .filePath(QStringLiteral("MASTER"));
     request.projectDir = projectDir;
     request.firmwareFile = call.value("firmware");
+    // The engine's words: the built-in English, whatever language the
+    // configurator shows (scripts read this output).
+    const TextTable texts;
     if (firmware) {
         // Checked before anything is compiled or sent, once for all devices.
         const QString file = request.firmwareFile.isEmpty()
@@ -339,12 +342,11 @@ int cmdUpdate(const CliCall &call)
         const QString reason = UpdateRunner::unreadableReason(file);
         if (!reason.isEmpty())
             throw BrevantError(
-                QStringLiteral("%1: cannot be read: %2").arg(displayPath(file), reason));
+                texts.named("update.reason.unreadable", {displayPath(file), reason}));
     }
 
     // What the check asks each device, decided before anything is sent: a
     // configuration that gives it nothing to ask stops the run here.
-    const TextTable texts;
     const bool check = call.isSet("check");
     std::vector<DeviceCheckPlan> checkPlans;
     if (check) {
@@ -369,7 +371,7 @@ int cmdUpdate(const CliCall &call)
     QList<UpdateBatch::Device> devices;
     for (const DeviceAddress &address : std::as_const(addresses)) {
         request.deviceAddress = address.address;
-        EthernetUpdate::UpdatePlan plan = EthernetUpdate::updatePlan(request);
+        EthernetUpdate::UpdatePlan plan = EthernetUpdate::updatePlan(request, texts);
         const quint16 devicePort = address.port != 0 ? address.port : quint16(port);
         if (devicePort != 0) {
             for (EthernetUpdate::UpdateOperation &op : plan.operations)
@@ -380,7 +382,7 @@ int cmdUpdate(const CliCall &call)
         devices.append({shown.text(), plan});
     }
 
-    UpdateBatch batch(devices, parallel, timing);
+    UpdateBatch batch(devices, parallel, texts, timing);
     // Written by each device's worker thread at its own index only.
     std::vector<DeviceCheckReport> reports(std::size_t(devices.size()));
     if (check) {

@@ -136,7 +136,7 @@ void UpdaterWindow::start()
     if (m_plan.operations.isEmpty())
         return;
     m_running = true;
-    m_runner = new UpdateRunner(m_plan, m_timing);
+    m_runner = new UpdateRunner(m_plan, m_texts, m_timing);
     connect(m_runner, &UpdateRunner::logLine, this, &UpdaterWindow::appendLog);
     connect(m_runner, &UpdateRunner::operationProgress, this,
             [this](int index, int permille) { m_bars.at(index)->setValue(permille); });

@@ -18,7 +18,8 @@ class UpdateRunner;
 // bar per operation, a log and the result. It closes by itself after a successful update; after a failure it
 // stays open with the message until the user closes it. Closing ends the
 // program with 0 after success and 1 otherwise. Its words come from texts (the
-// language Brevant shows, passed with --language).
+// language Brevant shows, passed with --language), the engine's log lines and
+// reasons included.
 class UpdaterWindow : public QWidget
 {
     Q_OBJECT

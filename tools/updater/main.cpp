@@ -127,9 +127,9 @@ int main(int argc, char *argv[])
               .filePath(QLatin1String(EthernetUpdate::UpdateFileName));
     std::unique_ptr<UpdaterWindow> window;
     try {
-        window = std::make_unique<UpdaterWindow>(shell.TextTable,
-                                                 EthernetUpdate::readUpdateFile(file),
-                                                 parser.isSet(exitWhenDone), timing);
+        window = std::make_unique<UpdaterWindow>(
+            shell.TextTable, EthernetUpdate::readUpdateFile(file, shell.TextTable),
+            parser.isSet(exitWhenDone), timing);
     } catch (...) {
         window = std::make_unique<UpdaterWindow>(shell.TextTable, describeCurrentException(),
                                                  parser.isSet(exitWhenDone));
