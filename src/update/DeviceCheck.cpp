@@ -8,8 +8,8 @@
 #include "params/ParGenDocument.h"
 #include "project/ProjectStore.h"
 #include "snmp/USNMP_MIB.h"
+#include "update/DeviceAddress.h"
 #include "update/DeviceCheckModule.h"
-#include "update/UpdateBatch.h"
 
 #include <QSet>
 

@@ -7,6 +7,7 @@
 #include "project/ProjectFiles.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <array>
 
@@ -270,3 +271,14 @@ UpdatePlan readUpdatePlan(const QDomDocument &doc, const QString &path, const Te
 }
 
 } // namespace EthernetUpdate
+
+QString EthernetUpdate::unreadableReason(const QString &path)
+{
+    QString reason = unreadableFileReason(path, MaxFileBytes);
+    if (reason.isEmpty()) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            reason = file.errorString();
+    }
+    return reason;
+}

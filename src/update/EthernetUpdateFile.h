@@ -63,6 +63,14 @@ struct UpdateRequest
 // firmware file and/or the two configuration images.
 QStringList operationFiles(const UpdateRequest &request);
 
+// Largest file an operation may send.
+inline constexpr qint64 MaxFileBytes = 16 * 1024 * 1024;
+// Why an operation could not send the file at path (missing, not a regular
+// file, larger than MaxFileBytes, not readable); empty when it can. The
+// update engine tests every file with it before the first operation, the
+// Update Device dialog and brevant-cli before they start it.
+QString unreadableReason(const QString &path);
+
 // The whole update file: the fixed device settings, then one operation for
 // the firmware and/or two for the configuration images (bank1.bin, bank2.bin),
 // the last one telling the device to start its application afterwards. File

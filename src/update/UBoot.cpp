@@ -11,7 +11,6 @@
 #include "shell/Shell.h"
 #include "update/DeviceCheckDialog.h"
 #include "update/EthernetUpdateFile.h"
-#include "update/UpdateRunner.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -376,7 +375,7 @@ bool TFBoot::filesReady()
 {
     for (const QString &file : EthernetUpdate::operationFiles(updateRequest())) {
         // The updater's own test: a regular file it may open and send whole.
-        const QString reason = UpdateRunner::unreadableReason(file);
+        const QString reason = EthernetUpdate::unreadableReason(file);
         if (!reason.isEmpty()) {
             m_shell.prompts->error(m_shell.TextTable.named(
                 "update.error.file",

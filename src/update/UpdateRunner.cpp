@@ -49,20 +49,9 @@ void UpdateRunner::run()
     emit finished(true, m_texts.named("update.log.complete"));
 }
 
-QString UpdateRunner::unreadableReason(const QString &path)
-{
-    QString reason = unreadableFileReason(path, MaxFileBytes);
-    if (reason.isEmpty()) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            reason = file.errorString();
-    }
-    return reason;
-}
-
 QString UpdateRunner::unreadableMessage(const QString &path) const
 {
-    const QString reason = unreadableReason(path);
+    const QString reason = EthernetUpdate::unreadableReason(path);
     if (reason.isEmpty())
         return QString();
     return m_texts.named("update.reason.unreadable", {displayPath(path), reason});
@@ -93,7 +82,7 @@ bool UpdateRunner::runOperation(int index, QString *error)
     *error = unreadableMessage(op.fileName);
     if (!error->isEmpty())
         return false;
-    const QByteArray data = readWholeFile(op.fileName, MaxFileBytes);
+    const QByteArray data = readWholeFile(op.fileName, EthernetUpdate::MaxFileBytes);
 
     TftpClient tftp(QHostAddress(m_plan.deviceAddress), op.port, m_texts, m_timing);
     tftp.setAbortFlag(&m_stop);

@@ -34,12 +34,6 @@ public:
     // Stops a running update within 100 ms; thread-safe.
     void requestStop() { m_stop = true; }
 
-    // Largest file an operation may send.
-    static constexpr qint64 MaxFileBytes = 16 * 1024 * 1024;
-    // Why an operation could not send the file at path (missing, not a
-    // regular file, larger than MaxFileBytes, not readable); empty when it
-    // can.
-    static QString unreadableReason(const QString &path);
     // A read-back shorter than the file sent is read once more after this
     // pause: some devices acknowledge the last block before the data are
     // stored.

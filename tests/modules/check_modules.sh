@@ -2,7 +2,9 @@
 # The libraries of single features stay out of the programs' start: brevant
 # and brevant-cli load none of net-snmp (with OpenSSL and Kerberos), QuaZip
 # (with Qt Core5Compat) or snap7 until the device check, a workbook or the
-# PLC check needs them, and each module in bin/lib loads with what it links.
+# PLC check needs them; brevant loads no Qt Network (with Kerberos and
+# libproxy) until the version check; and each module in bin/lib loads with
+# what it links.
 # Without a module, its feature fails with the reason and nothing else does.
 #
 # check_modules.sh BIN_DIR
@@ -21,7 +23,12 @@ for program in brevant brevant-cli; do
     done
     grep -q "not found" <<<"$libraries" && fail "$program: a library is not found"
 done
-for module in libbrevant_snmp.so libbrevant_xlsx.so libsnap7.so.1; do
+# The configurator sends no update itself (its updater does).
+for library in libQt6Network libgssapi_krb5 libproxy; do
+    grep -q "^[[:space:]]*$library" <<<"$(ldd "$bin/brevant" 2>&1)" \
+        && fail "brevant loads $library at start"
+done
+for module in libbrevant_snmp.so libbrevant_xlsx.so libbrevant_http.so libsnap7.so.1; do
     [ -f "$bin/lib/$module" ] || { fail "$bin/lib/$module is missing"; continue; }
     libraries=$(ldd "$bin/lib/$module") || { fail "ldd $module: $libraries"; continue; }
     grep -q "not found" <<<"$libraries" && fail "$module: a library is not found"
@@ -31,6 +38,8 @@ grep -q "libnetsnmp" <<<"$(ldd "$bin/lib/libbrevant_snmp.so" 2>&1)" \
     || fail "libbrevant_snmp.so does not link net-snmp"
 grep -q "libquazip" <<<"$(ldd "$bin/lib/libbrevant_xlsx.so" 2>&1)" \
     || fail "libbrevant_xlsx.so does not link QuaZip"
+grep -q "libQt6Network" <<<"$(ldd "$bin/lib/libbrevant_http.so" 2>&1)" \
+    || fail "libbrevant_http.so does not link Qt Network"
 
 # Without its module a feature fails with the loader's reason, and the rest
 # of the program works: brevant-cli copied into a folder without lib/.

@@ -339,7 +339,7 @@ int cmdUpdate(const CliCall &call)
         const QString file = request.firmwareFile.isEmpty()
             ? QDir(request.masterDir).filePath(QLatin1String(EthernetUpdate::FirmwareFileName))
             : request.firmwareFile;
-        const QString reason = UpdateRunner::unreadableReason(file);
+        const QString reason = EthernetUpdate::unreadableReason(file);
         if (!reason.isEmpty())
             throw BrevantError(
                 texts.named("update.reason.unreadable", {displayPath(file), reason}));
