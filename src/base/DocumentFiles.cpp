@@ -8,6 +8,8 @@
 #include <QSaveFile>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+
 
 QString displayPath(const QString &path)
 {
@@ -39,9 +41,17 @@ QByteArray readWholeFile(const QString &path, qint64 maxBytes)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw cannotBeRead(file.errorString());
-    // Read one byte past the cap: a file that grew after the check is still
-    // refused rather than read without limit.
-    const QByteArray bytes = file.read(maxBytes + 1);
+    // As many bytes as the file holds, one more to see its end, then on until
+    // one byte past the cap: a file that grew after the check is still
+    // refused rather than read without limit. Asking for the cap at once
+    // would reserve it in memory (tens of megabytes) for every small file.
+    QByteArray bytes = file.read(std::min(file.size(), maxBytes) + 1);
+    while (bytes.size() <= maxBytes && file.error() == QFileDevice::NoError) {
+        const QByteArray more = file.read(std::min<qint64>(1 << 16, maxBytes + 1 - bytes.size()));
+        if (more.isEmpty())
+            break;
+        bytes += more;
+    }
     if (file.error() != QFileDevice::NoError)
         throw cannotBeRead(file.errorString());
     if (bytes.size() > maxBytes)
