@@ -69,15 +69,17 @@ void TextTable::set(int index, const QString &text)
 
 QString TextTable::decodeLanguageFile(const QByteArray &bytes)
 {
+    // Views past the byte-order mark: no copy of the file's bytes.
+    const QByteArrayView view(bytes);
     if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
+        return QString::fromUtf8(view.sliced(3));
     if (bytes.startsWith("\xFF\xFE")) {
         QStringDecoder dec(QStringDecoder::Utf16LE);
-        return dec.decode(bytes.mid(2));
+        return dec.decode(view.sliced(2));
     }
     if (bytes.startsWith("\xFE\xFF")) {
         QStringDecoder dec(QStringDecoder::Utf16BE);
-        return dec.decode(bytes.mid(2));
+        return dec.decode(view.sliced(2));
     }
     return Windows1252::decode(bytes);
 }
