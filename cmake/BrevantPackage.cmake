@@ -152,7 +152,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.vantrel.example")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Tab completion of brevant-cli works where bash-completion loads it.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS bash-completion)
+# Qt's own words (file dialogs, context menus) in the user's language.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "bash-completion, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})

@@ -12,11 +12,12 @@ set -e
 # librsvg2-bin (rsvg-convert) write its manuals and icons, dpkg-dev its
 # Depends (dpkg-shlibdeps); lintian, desktop-file-utils, appstream, man-db and
 # bash-completion check it in the tests. fonts-dejavu-core is the font the
-# test of translated windows measures texts in.
+# test of translated windows measures texts in; qt6-translations-l10n holds
+# Qt's own words (file dialogs, context menus) in the shipped languages.
 PACKAGES="cmake g++ make pkg-config qt6-base-dev libgl-dev tftpd-hpa python3 xvfb xauth
           snmp smitools python3-pysmi libsnmp-dev snmpd bsdutils libquazip1-qt6-dev
           help2man librsvg2-bin dpkg-dev lintian desktop-file-utils appstream man-db
-          bash-completion fonts-dejavu-core"
+          bash-completion fonts-dejavu-core qt6-translations-l10n"
 missing=""
 for p in $PACKAGES; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -1,6 +1,7 @@
 #include "app/UBrevanteFirmWare.h"
 
 #include "app/Dialogs.h"
+#include "app/QtTranslation.h"
 #include "base/BrevantError.h"
 #include "base/DialogStyle.h"
 #include "base/Prompts.h"
@@ -95,6 +96,7 @@ void TFBrevanteFirmWare::FormCreate(const QString &exeDir)
     L_SW_Code->setText(QString::fromLatin1(Shell::SoftwareCode));
 
     ShellSetup::loadLanguage(m_shell);
+    installQtTranslation(m_shell.TextTable);
     ProjectStore::restoreActiveConfiguration(m_shell);
     Set_Lang();
     ProjectStore::Set_Files(m_shell);

@@ -1,5 +1,6 @@
 #include "app/USoftOptions.h"
 
+#include "app/QtTranslation.h"
 #include "app/UBrevanteFirmWare.h"
 #include "base/DialogStyle.h"
 #include "base/PortableNames.h"
@@ -368,6 +369,7 @@ void TFSoftOptions::LangClick(int slot)
     const QString remembered = m_shell.LanguageName;
     m_shell.LanguageName = name;
     ShellSetup::loadLanguage(m_shell);
+    installQtTranslation(m_shell.TextTable);
     m_shell.LanguageName = remembered;
     m_mainWindow->Change_Language();
     showLanguageLabels();

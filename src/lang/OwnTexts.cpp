@@ -472,6 +472,10 @@ const OwnText kTexts[] = {
     {"update.tftp.socket", "the transfer's socket failed: %1"},
     {"update.tftp.toolong", "the device sent more than %1 bytes"},
     {"update.tftp.name", "the remote name \"%1\" cannot be sent in a TFTP request"},
+    // The language's code for Qt's own words (file dialogs, context menus):
+    // Qt's translation qtbase_<code>.qm is loaded with the language; "en"
+    // keeps Qt's English.
+    {"lang.qt", "en"},
 };
 
 } // namespace

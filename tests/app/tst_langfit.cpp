@@ -15,6 +15,7 @@
 #include "app/Dialogs.h"
 #include "base/BrevantError.h"
 #include "app/QtPrompts.h"
+#include "app/QtTranslation.h"
 #include "lang/OwnTexts.h"
 #include "lang/TextTable.h"
 #include "shell/Shell.h"
@@ -31,6 +32,8 @@
 #include <QGroupBox>
 #include <QHash>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -43,6 +46,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTranslator>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -340,6 +344,8 @@ private slots:
     void noTextLeftInEnglish();
     void messageBoxesFollowLanguage();
     void mibFileTypesFollowLanguage();
+    void qtWordsFollowLanguage_data();
+    void qtWordsFollowLanguage();
     void updaterFollowsLanguage_data();
     void updaterFollowsLanguage();
 };
@@ -578,6 +584,61 @@ void TestLangFit::messageBoxesFollowLanguage()
 }
 
 // The file types of the MIB step follow the language.
+void TestLangFit::qtWordsFollowLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("atStartUp");
+    for (const QString &language : shippedLanguages()) {
+        QTest::addRow("%s", qPrintable(language)) << language << true;
+        QTest::addRow("%s-options", qPrintable(language)) << language << false;
+    }
+    // After the others: English takes Qt's translation away again.
+    QTest::newRow("English") << QStringLiteral("English") << true;
+}
+
+// Qt's own words in the windows (here an edit field's context menu) follow
+// the language, at start and when it is switched in Options.
+void TestLangFit::qtWordsFollowLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(bool, atStartUp);
+    Program p;
+    p.start(atStartUp ? language : QStringLiteral("English"), true);
+    if (!atStartUp) {
+        // As Options switches: the texts, then Qt's.
+        whenModal([&](QWidget *) {
+            TFSoftOptions *o = &p.dialogs->FSoftOptions;
+            for (int k = 0; k < TFSoftOptions::SlotsPerPage; ++k) {
+                if (o->L_L[k]->text() == language) {
+                    p.prompts.confirmAnswers.enqueue(true);
+                    o->L_L[k]->click();
+                }
+            }
+            o->Btn_Cancel->click();
+        });
+        p.dialogs->FBrevanteFirmWare.Btn_Opz->click();
+    }
+    QCOMPARE(p.shell.TextTable.named("lang.qt") == QLatin1String("en"),
+             language == QLatin1String("English"));
+
+    QLineEdit edit;
+    const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    // The action's text, without the shortcut Qt appends after a tab.
+    const QString undo = menu->actions().constFirst()->text().section(QLatin1Char('\t'), 0, 0);
+    const QString file = qtTranslationFile(p.shell.TextTable);
+    if (file.isEmpty()) {
+        QCOMPARE(undo, QStringLiteral("&Undo"));
+        return;
+    }
+    QVERIFY2(QFileInfo(file).isFile(),
+             qPrintable(file + QStringLiteral(" is missing (Debian qt6-translations-l10n)")));
+    QTranslator qt;
+    QVERIFY(qt.load(file));
+    const QString expected = qt.translate("QLineEdit", "&Undo");
+    QVERIFY(!expected.isEmpty() && expected != QLatin1String("&Undo"));
+    QCOMPARE(undo, expected);
+}
+
 void TestLangFit::mibFileTypesFollowLanguage()
 {
     Program p;

@@ -82,19 +82,6 @@ private:
         }
     };
 
-    // Runs action once the next modal dialog is open; a dialog the action
-    // left open (a failed check returns early) is closed, so no test hangs.
-    static void whenModal(std::function<void(QWidget *)> action)
-    {
-        QTimer::singleShot(0, [action] {
-            QWidget *w = QApplication::activeModalWidget();
-            QVERIFY(w);
-            action(w);
-            if (QApplication::activeModalWidget() == w)
-                w->close();
-        });
-    }
-
     static QStringList shownSlots(const TFSoftOptions *o)
     {
         QStringList names;

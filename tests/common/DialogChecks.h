@@ -5,14 +5,18 @@
 #include "shell/Shell.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QPoint>
 #include <QScreen>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
+#include <QtTest>
 
 #include <cstdlib>
+#include <functional>
 
 // Checks shared by the tests of windows: texts that do not fit, centring,
 // a language with long texts, and pictures of what a user sees.
@@ -73,4 +77,17 @@ inline void saveShot(QWidget *window, const QString &name)
     if (qEnvironmentVariableIsSet("BREVANT_SHOT_DIR"))
         window->grab().save(qEnvironmentVariable("BREVANT_SHOT_DIR") + QLatin1Char('/') + name
                             + QStringLiteral(".png"));
+}
+
+// Runs action once the next modal dialog is open; a dialog the action left
+// open (a failed check returns early) is closed, so no test hangs.
+inline void whenModal(std::function<void(QWidget *)> action)
+{
+    QTimer::singleShot(0, [action] {
+        QWidget *w = QApplication::activeModalWidget();
+        QVERIFY(w);
+        action(w);
+        if (QApplication::activeModalWidget() == w)
+            w->close();
+    });
 }
