@@ -48,13 +48,8 @@ QString VersionCheck::fetchReply(const QString &siteUrl, int timeoutMs)
 {
     // Loaded once a process; without the module every check fails quietly,
     // as one without a network does.
-    static const HttpModule *module = [] {
-        using Entry = const HttpModule *(*)();
-        const auto entry = reinterpret_cast<Entry>(
-            resolveOptionalModule("brevant_http", -1, BREVANT_HTTP_MODULE_SYMBOL, nullptr));
-        const HttpModule *found = entry ? entry() : nullptr;
-        return found && found->version == HttpModuleVersion ? found : nullptr;
-    }();
+    static const HttpModule *module = loadOptionalModuleInterface<HttpModule>(
+        "brevant_http", BREVANT_HTTP_MODULE_SYMBOL, HttpModuleVersion, nullptr);
     if (!module)
         return QString();
     bool ok = false;

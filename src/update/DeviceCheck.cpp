@@ -307,17 +307,8 @@ const LoadedSnmpModule &snmpModule()
     static LoadedSnmpModule loaded;
     static std::once_flag once;
     std::call_once(once, [] {
-        using Entry = const DeviceCheckModule *(*)();
-        const auto entry = reinterpret_cast<Entry>(
-            resolveOptionalModule("brevant_snmp", -1, BREVANT_SNMP_MODULE_SYMBOL, &loaded.error));
-        if (!entry)
-            return;
-        const DeviceCheckModule *module = entry();
-        if (!module || module->version != DeviceCheckModuleVersion) {
-            loaded.error = QStringLiteral("libbrevant_snmp.so is of another version");
-            return;
-        }
-        loaded.module = module;
+        loaded.module = loadOptionalModuleInterface<DeviceCheckModule>(
+            "brevant_snmp", BREVANT_SNMP_MODULE_SYMBOL, DeviceCheckModuleVersion, &loaded.error);
     });
     return loaded;
 }
