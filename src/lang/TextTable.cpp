@@ -84,22 +84,34 @@ QString TextTable::decodeLanguageFile(const QByteArray &bytes)
     return Windows1252::decode(bytes);
 }
 
-QStringList TextTable::splitLines(const QString &text)
+namespace {
+
+// Calls line(view) for each line of text, ended by CR LF, LF or CR; a last
+// line without an end counts too.
+template <typename Line>
+void forEachLine(QStringView text, Line line)
 {
-    QStringList lines;
     qsizetype start = 0;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text.at(i);
         if (c == u'\r' || c == u'\n') {
-            lines.append(text.mid(start, i - start));
+            line(text.sliced(start, i - start));
             if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
                 ++i;
             start = i + 1;
         }
     }
     if (start < n)
-        lines.append(text.mid(start));
+        line(text.sliced(start));
+}
+
+} // namespace
+
+QStringList TextTable::splitLines(const QString &text)
+{
+    QStringList lines;
+    forEachLine(text, [&lines](QStringView line) { lines.append(line.toString()); });
     return lines;
 }
 
@@ -193,23 +205,10 @@ bool TextTable::loadLanguageFile(const QString &path)
         // Not a regular file, too large or unreadable: as if it were missing.
         return false;
     }
-    // Line by line over the decoded text, as splitLines cuts it, without a
-    // copy of each line: a language file has thousands.
+    // Line by line over the decoded text, without a copy of each line: a
+    // language file has thousands.
     const QString text = decodeLanguageFile(bytes);
-    const QStringView all(text);
-    qsizetype start = 0;
-    const qsizetype n = all.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = all.at(i);
-        if (c == u'\r' || c == u'\n') {
-            applyLineView(all.sliced(start, i - start));
-            if (c == u'\r' && i + 1 < n && all.at(i + 1) == u'\n')
-                ++i;
-            start = i + 1;
-        }
-    }
-    if (start < n)
-        applyLineView(all.sliced(start));
+    forEachLine(text, [this](QStringView line) { applyLineView(line); });
     return true;
 }
 

@@ -29,9 +29,6 @@ QByteArray cString(const QString &text)
 
 } // namespace
 
-// The definition the generated file must provide; this program links none.
-const BakedIconSet kBakedIconSet = {"", "", nullptr, 0};
-
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
